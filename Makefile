@@ -1,0 +1,49 @@
+# Front door: `make run` builds and starts the game, `make test` builds and
+# runs every test. Each first installs the Debian packages it lacks.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+
+RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
+TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
+                xvfb xauth openbox xdotool x11-utils imagemagick \
+                clang libclang-rt-14-dev valgrind \
+                desktop-file-utils appstream lintian dpkg-dev file \
+                libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+
+.PHONY: run test bench test-asan fuzz package build deps-run deps-test
+
+deps-run:
+	@scripts/ensure-packages.sh $(RUN_PACKAGES)
+
+deps-test:
+	@scripts/ensure-packages.sh $(TEST_PACKAGES)
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD)
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps-run
+	@$(MAKE) --no-print-directory build
+	@if [ -x $(BUILD)/quorvel ]; then $(BUILD)/quorvel; \
+	 else echo "The game window is not there yet: build/quorvel was not built."; fi
+
+test: deps-test
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps-test
+	@$(MAKE) --no-print-directory build
+	cmake --build $(BUILD) --target bench
+
+test-asan: deps-test
+	cmake -S . -B $(ASAN_BUILD) -DQUORVEL_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+package: deps-test
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && cpack -G DEB

@@ -1,0 +1,52 @@
+// The board grid, its cell values and the three layouts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quorvel {
+
+enum class CellState : std::int8_t { OffBoard = -1, Hole = 0, Marble = 1 };
+
+enum class BoardType : int { English = 0, Spanish = 1, French = 2 };
+
+// 12 x 12 cells addressed (column, row) from 0; a layout uses only the
+// top-left 11 x 11 or 8 x 8 square. Every cell starts OffBoard, so a cell
+// that no layout has written yet can never take part in a move.
+class Board {
+public:
+    static constexpr int kSize = 12;
+
+    Board() { cells_.fill(CellState::OffBoard); }
+
+    // col, row: 0..11.
+    CellState at(int col, int row) const { return cells_[index(col, row)]; }
+    void set(int col, int row, CellState s) { cells_[index(col, row)] = s; }
+
+    bool operator==(const Board& o) const { return cells_ == o.cells_; }
+    bool operator!=(const Board& o) const { return !(*this == o); }
+
+private:
+    static int index(int col, int row) { return row * kSize + col; }
+    std::array<CellState, kSize * kSize> cells_;
+};
+
+// One row of a layout: the marble columns first..last (none when first > last).
+struct MarbleSpan {
+    int first;
+    int last;
+};
+
+// A board type as data: the used grid, the count that the set-up shows, the
+// marble columns of every row and whether the centre (5, 5) is a hole.
+struct Layout {
+    int gridWidth;           // 11 or 8: also the width of the cell grid that shows it
+    int count;               // `remaining` right after the set-up
+    bool centreHole;
+    std::array<MarbleSpan, 11> rows;  // only the first gridWidth rows are used
+};
+
+// The layout of a board type; the reference lives for the whole program.
+const Layout& LayoutOf(BoardType type);
+
+}  // namespace quorvel

@@ -1,0 +1,143 @@
+#include "game.h"
+
+#include "text_rules.h"
+
+namespace quorvel {
+
+int GridWidthOf(BoardType type) { return LayoutOf(type).gridWidth; }
+
+SelectionState SelectionAfterSetUp(BoardType type) {
+    return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
+}
+
+void Game::SetUpBoard() {
+    GameState& s = state_;
+    const Layout& layout = LayoutOf(s.boardType);
+
+    // The caption goes up before the grid is filled; nothing is drawn until
+    // the window's DrawBoard runs, so the order is invisible to the player.
+    s.remaining = layout.count;
+    view_.SetCountCaption(CountCaption(s.remaining));
+
+    // Only the used grid is written: cells beyond it keep what an earlier,
+    // larger layout left there, and no rule ever reads them.
+    for (s.curRow = 0; s.curRow < layout.gridWidth; ++s.curRow) {
+        const MarbleSpan span = layout.rows[s.curRow];
+        for (s.curCol = 0; s.curCol < layout.gridWidth; ++s.curCol) {
+            const bool marble = s.curCol >= span.first && s.curCol <= span.last;
+            s.board.set(s.curCol, s.curRow, marble ? CellState::Marble : CellState::OffBoard);
+        }
+    }
+    if (layout.centreHole) s.board.set(5, 5, CellState::Hole);
+
+    view_.SetRecordText(std::string());
+}
+
+void Game::CanMove() {
+    const Board& b = state_.board;
+    const int c = state_.curCol;
+    const int r = state_.curRow;
+    // Two rings of OffBoard cells round every layout keep c +- 2 and r +- 2
+    // inside the used grid, so no bounds check is needed here.
+    auto open = [&](int beyondCol, int beyondRow, int nextCol, int nextRow) {
+        return b.at(beyondCol, beyondRow) == CellState::Hole &&
+               b.at(nextCol, nextRow) == CellState::Marble;
+    };
+    state_.checkResult = open(c, r - 2, c, r - 1) ||   // up
+                         open(c, r + 2, c, r + 1) ||   // down
+                         open(c - 2, r, c - 1, r) ||   // left
+                         open(c + 2, r, c + 1, r);     // right
+}
+
+void Game::IsJumpTarget() {
+    const int c = state_.curCol;
+    const int r = state_.curRow;
+    const int sc = state_.selCol;
+    const int sr = state_.selRow;
+
+    state_.checkResult = false;
+    const bool inLine = (r == sr + 2 && c == sc) || (r == sr - 2 && c == sc) ||
+                        (r == sr && c == sc + 2) || (r == sr && c == sc - 2);
+    if (!inLine) return;
+    if (state_.board.at((sc + c) / 2, (sr + r) / 2) != CellState::Marble) return;
+    state_.checkResult = true;
+}
+
+void Game::CellClick(int k, int width) {
+    GameState& s = state_;
+    // Only the grid of the board in play is on screen; anything else, or an
+    // index beyond the grid, is a click that reached no cell.
+    if (width != GridWidthOf(s.boardType) || k < 0 || k >= width * width) return;
+
+    s.curRow = static_cast<std::int16_t>(k / width);
+    s.curCol = k % width;
+    const CellState cell = s.board.at(s.curCol, s.curRow);
+
+    if (cell == CellState::OffBoard) return;
+
+    switch (s.selection) {
+    case SelectionState::ChooseFirst:
+        // The set-up already left this marble out of `remaining`.
+        s.board.set(s.curCol, s.curRow, CellState::Hole);
+        s.selection = SelectionState::Idle;
+        view_.PaintCell(width, k, Tile::ball3);
+        return;
+
+    case SelectionState::Idle:
+        if (cell != CellState::Marble) return;
+        CanMove();
+        if (!s.checkResult) return;
+        s.selection = SelectionState::Selected;
+        s.selRow = s.curRow;
+        s.selCol = s.curCol;
+        view_.PaintCell(width, k, Tile::ball2);
+        return;
+
+    case SelectionState::Selected:
+        if (cell == CellState::Hole) {
+            IsJumpTarget();
+            if (s.checkResult) Jump(k, width);
+            return;
+        }
+        if (s.curCol == s.selCol && s.curRow == s.selRow) {
+            s.selection = SelectionState::Idle;
+            view_.PaintCell(width, k, Tile::ball);
+        }
+        return;
+    }
+}
+
+void Game::Jump(int k, int width) {
+    GameState& s = state_;
+    s.selection = SelectionState::Idle;
+    s.board.set(s.selCol, s.selRow, CellState::Hole);
+    s.board.set(s.curCol, s.curRow, CellState::Marble);
+    view_.PaintCell(width, s.selCol + width * s.selRow, Tile::ball3);
+    view_.PaintCell(width, k, Tile::ball);
+
+    int overCol = s.curCol;
+    int overRow = s.curRow;
+    if (s.curRow == s.selRow)
+        overCol = (s.selCol + s.curCol) / 2;
+    else
+        overRow = (s.selRow + s.curRow) / 2;
+    view_.PaintCell(width, overCol + width * overRow, Tile::ball3);
+    s.board.set(overCol, overRow, CellState::Hole);
+
+    AppendMoveRecord(s.selCol - 2, s.selRow - 2, s.curCol - 2, s.curRow - 2);
+    s.remaining -= 1;
+    view_.SetCountCaption(CountCaption(s.remaining));
+
+    // The dialog is modal: this click ends only once the player closes it.
+    if (s.remaining == 1) view_.ShowVictoryDialog();
+}
+
+void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {
+    const std::string line = RecordLine(fromCol, fromRow, toCol, toRow);
+    view_.SetRecordText(view_.RecordText() + line + "\r\n");
+    // Between the last CR and the last LF, where the record box has always
+    // left its caret.
+    view_.SetRecordCaret(view_.RecordText().size() - 1);
+}
+
+}  // namespace quorvel

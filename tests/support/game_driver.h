@@ -1,0 +1,35 @@
+// Helpers that play the game as the window's commands would, without one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game.h"
+
+namespace quorvel {
+
+// A restart as the commands do it: board type, set-up, then the selection
+// (the opening message box, having no window, is taken as closed at once).
+void StartBoard(Game& game, BoardType type);
+
+// Number of Marble cells in the used grid of the board in play.
+int CountMarbles(const GameState& state);
+
+// One jump by cell coordinates, as two clicks: pick up (fromCol, fromRow),
+// land on (toCol, toRow).
+void ClickJump(Game& game, int fromCol, int fromRow, int toCol, int toRow);
+
+// A jump as board coordinates, from and to.
+struct Move {
+    int fromCol, fromRow, toCol, toRow;
+};
+
+// Depth-first search for a sequence of jumps from the position in play that
+// leaves one marble; empty when none is found within `nodeLimit` positions.
+std::vector<Move> FindWinningGame(const GameState& start, long nodeLimit = 20000000);
+
+// The longest sequence of jumps found from the position in play within
+// `nodeLimit` positions.
+std::vector<Move> FindLongestGame(const GameState& start, long nodeLimit);
+
+}  // namespace quorvel
