@@ -1,0 +1,17 @@
+// The About dialog.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class Form3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form3(QWidget* owner = nullptr);
+
+    // Creates a fresh dialog at its design position, shows it modally over
+    // `owner` and discards it once closed.
+    static void ShowModal(QWidget* owner);
+};

@@ -1,0 +1,10 @@
+// The program-wide help file: named once at start-up, kept for the viewer.
+#pragma once
+
+#include <QString>
+
+// folder + "/" (unless it already ends in one) + "PELQ.HLP".
+QString HelpFilePath(const QString& programFolder);
+
+void SetAppHelpFile(const QString& path);
+QString AppHelpFile();

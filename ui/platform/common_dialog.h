@@ -1,0 +1,33 @@
+// The help control of the main window: set a help file and a command, then
+// ShowHelp hands both to the help viewer.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+class CommonDialog : public QObject {
+    Q_OBJECT
+public:
+    // What HelpCommand asks the viewer for.
+    static constexpr int kHelpContents = 3;
+
+    // owner: the window the viewer's messages are shown over.
+    explicit CommonDialog(QWidget* owner);
+
+    void setHelpFile(const QString& file) { helpFile_ = file; }
+    QString helpFile() const { return helpFile_; }
+    void setHelpCommand(int command) { helpCommand_ = command; }
+    int helpCommand() const { return helpCommand_; }
+
+    // Opens (or raises) the help viewer on HelpFile at the topic HelpCommand
+    // names. A file that cannot be found or read is reported by the viewer;
+    // it never throws and never blocks the game.
+    void ShowHelp();
+
+private:
+    QWidget* owner_;
+    QString helpFile_;
+    int helpCommand_ = 0;
+};
