@@ -44,8 +44,8 @@ struct Search {
     std::unordered_set<Bits> dead;  // positions known not to lead to the goal
     long nodes = 0;
     long limit = 0;
+    int goal = 1;
     std::vector<Move> path;
-    std::vector<Move> best;
 };
 
 void Prepare(const GameState& start, Search& s, Bits& position) {
@@ -69,7 +69,7 @@ void Prepare(const GameState& start, Search& s, Bits& position) {
 }
 
 bool Win(Search& s, Bits pos) {
-    if (__builtin_popcountll(pos) == 1) return true;
+    if (__builtin_popcountll(pos) == s.goal) return true;
     if (s.dead.count(pos) || ++s.nodes > s.limit) return false;
     for (const Jump& j : s.jumps) {
         if ((pos & j.from) && (pos & j.over) && !(pos & j.to)) {
@@ -82,36 +82,15 @@ bool Win(Search& s, Bits pos) {
     return false;
 }
 
-void Longest(Search& s, Bits pos) {
-    if (s.path.size() > s.best.size()) s.best = s.path;
-    if (s.dead.count(pos) || ++s.nodes > s.limit) return;
-    s.dead.insert(pos);  // every position is explored once: its depth is fixed by its count
-    for (const Jump& j : s.jumps) {
-        if ((pos & j.from) && (pos & j.over) && !(pos & j.to)) {
-            s.path.push_back(j.move);
-            Longest(s, (pos & ~j.from & ~j.over) | j.to);
-            s.path.pop_back();
-        }
-    }
-}
-
 }  // namespace
 
-std::vector<Move> FindWinningGame(const GameState& start, long nodeLimit) {
+std::vector<Move> FindGameDownTo(const GameState& start, int marblesLeft, long nodeLimit) {
     Search s;
     s.limit = nodeLimit;
+    s.goal = marblesLeft;
     Bits pos;
     Prepare(start, s, pos);
     return Win(s, pos) ? s.path : std::vector<Move>{};
-}
-
-std::vector<Move> FindLongestGame(const GameState& start, long nodeLimit) {
-    Search s;
-    s.limit = nodeLimit;
-    Bits pos;
-    Prepare(start, s, pos);
-    Longest(s, pos);
-    return s.best;
 }
 
 }  // namespace quorvel

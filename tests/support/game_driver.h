@@ -25,11 +25,13 @@ struct Move {
 };
 
 // Depth-first search for a sequence of jumps from the position in play that
-// leaves one marble; empty when none is found within `nodeLimit` positions.
-std::vector<Move> FindWinningGame(const GameState& start, long nodeLimit = 20000000);
+// leaves `marblesLeft` marbles; empty when none is found within `nodeLimit`
+// positions.
+std::vector<Move> FindGameDownTo(const GameState& start, int marblesLeft, long nodeLimit = 20000000);
 
-// The longest sequence of jumps found from the position in play within
-// `nodeLimit` positions.
-std::vector<Move> FindLongestGame(const GameState& start, long nodeLimit);
+// A game from the position in play down to one marble (empty: none found).
+inline std::vector<Move> FindWinningGame(const GameState& start, long nodeLimit = 20000000) {
+    return FindGameDownTo(start, 1, nodeLimit);
+}
 
 }  // namespace quorvel

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game.h"
+#include "game_driver.h"
+#include "recording_view.h"
+#include "text_rules.h"
+
+namespace quorvel {
+namespace {
+
+using Paint = RecordingView::Paint;
+using S = SelectionState;
+
+struct IndexCase {
+    int k, width, col, row;
+};
+
+TEST(CellIndexTest, IndexTurnsIntoColumnAndRow) {
+    // Where k / width ends in a half the row is still the whole quotient.
+    const IndexCase cases[] = {{38, 11, 5, 3}, {49, 11, 5, 4}, {60, 11, 5, 5}, {120, 11, 10, 10},
+                               {18, 8, 2, 2},  {28, 8, 4, 3},  {36, 8, 4, 4},  {44, 8, 4, 5}};
+    for (const IndexCase& c : cases) {
+        RecordingView view;
+        Game game(view);
+        StartBoard(game, c.width == 11 ? BoardType::English : BoardType::Spanish);
+        game.CellClick(c.k, c.width);
+        EXPECT_EQ(game.state().curCol, c.col) << "k=" << c.k;
+        EXPECT_EQ(game.state().curRow, c.row) << "k=" << c.k;
+    }
+}
+
+// One click from a prepared situation: the clicks before it set the scene.
+struct ClickCase {
+    const char* name;
+    BoardType type;
+    std::vector<int> holes;    // cells (as indices) emptied on the fresh board
+    std::vector<int> before;   // clicks on the board's own grid, in order
+    int k;                     // the click under test
+    S selectionAfter;
+    std::vector<Paint> paints; // exactly what the click paints
+    bool boardChanges;
+};
+
+class ClickTableTest : public ::testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
+    const ClickCase& c = GetParam();
+    RecordingView view;
+    Game game(view);
+    StartBoard(game, c.type);
+    const int w = GridWidthOf(c.type);
+    for (int k : c.holes) game.state().board.set(k % w, k / w, CellState::Hole);
+    for (int k : c.before) game.CellClick(k, w);
+
+    const Board board = game.state().board;
+    const int remaining = game.state().remaining;
+    const std::string caption = view.caption;
+    const std::string record = view.record;
+    const int selCol = game.state().selCol, selRow = game.state().selRow;
+    const S selBefore = game.state().selection;
+    view.ClearLog();
+
+    game.CellClick(c.k, w);
+
+    EXPECT_EQ(game.state().selection, c.selectionAfter);
+    EXPECT_EQ(view.paints, c.paints);
+    EXPECT_EQ(game.state().board != board, c.boardChanges);
+    // Only a jump moves the count and the record, and no case here jumps.
+    EXPECT_EQ(game.state().remaining, remaining);
+    EXPECT_EQ(view.caption, caption);
+    EXPECT_EQ(view.record, record);
+    EXPECT_EQ(view.victoryDialogs, 0);
+    if (selBefore == S::Selected && c.selectionAfter == S::Selected) {
+        EXPECT_EQ(game.state().selCol, selCol);
+        EXPECT_EQ(game.state().selRow, selRow);
+    }
+}
+
+const int k38 = 38;  // (5, 3): can jump down over (5, 4) into the centre
+// (4, 4) with holes at (4, 6), (2, 4), (3, 4), (6, 6), (4, 7): it can jump down
+// over (4, 5), and each other hole is a wrong landing place.
+const std::vector<int> kAround48 = {70, 46, 47, 72, 81};
+INSTANTIATE_TEST_SUITE_P(
+    StateTable, ClickTableTest,
+    ::testing::Values(
+        ClickCase{"OffBoardWhileIdle", BoardType::English, {}, {}, 24, S::Idle, {}, false},
+        ClickCase{"ThinBorderCellWhileIdle", BoardType::English, {}, {}, 0, S::Idle, {}, false},
+        ClickCase{"OffBoardWhileSelected", BoardType::English, {}, {k38}, 36, S::Selected, {}, false},
+        ClickCase{"OffBoardWhileChoosingFirst", BoardType::Spanish, {}, {}, 0, S::ChooseFirst, {}, false},
+        ClickCase{"OpeningClickTakesAMarbleOff", BoardType::Spanish, {}, {}, 18, S::Idle,
+                  {{8, 18, Tile::ball3}}, true},
+        ClickCase{"PickUpAMarbleThatCanJump", BoardType::English, {}, {}, k38, S::Selected,
+                  {{11, k38, Tile::ball2}}, false},
+        ClickCase{"MarbleWithNoJumpIsRefused", BoardType::English, {}, {}, 26, S::Idle, {}, false},
+        ClickCase{"HoleWhileIdleIsRefused", BoardType::English, {}, {}, 60, S::Idle, {}, false},
+        ClickCase{"PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{11, k38, Tile::ball}}, false},
+        ClickCase{"PickUpAgainAfterPutBack", BoardType::English, {}, {k38, k38}, k38, S::Selected,
+                  {{11, k38, Tile::ball2}}, false},
+        // (7, 5) could jump too, yet the first marble stays picked up.
+        ClickCase{"OtherMarbleThatCouldJump", BoardType::English, {}, {k38}, 62, S::Selected, {}, false},
+        ClickCase{"OtherMarble", BoardType::English, {}, {k38}, 26, S::Selected, {}, false},
+        ClickCase{"HoleWithNoMarbleBetweenIsRefused", BoardType::English, kAround48, {48}, 46,
+                  S::Selected, {}, false},
+        ClickCase{"DiagonalHoleIsRefused", BoardType::English, kAround48, {48}, 72, S::Selected, {},
+                  false},
+        ClickCase{"HoleThreeAwayIsRefused", BoardType::English, kAround48, {48}, 81, S::Selected, {},
+                  false}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
+    RecordingView view;
+    Game game(view);
+    StartBoard(game, BoardType::English);
+
+    game.CellClick(38, 11);
+    EXPECT_EQ(view.paints, (std::vector<Paint>{{11, 38, Tile::ball2}}));
+    view.ClearLog();
+
+    game.CellClick(60, 11);
+    // From, landing, then the marble jumped over, in that order.
+    EXPECT_EQ(view.paints,
+              (std::vector<Paint>{{11, 38, Tile::ball3}, {11, 60, Tile::ball}, {11, 49, Tile::ball3}}));
+    EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
+    EXPECT_EQ(view.caret, view.record.size() - 1);
+    EXPECT_EQ(view.caption, "あと 31個");
+    EXPECT_EQ(game.state().remaining, 31);
+    EXPECT_EQ(game.state().selection, S::Idle);
+    EXPECT_EQ(game.state().board.at(5, 3), CellState::Hole);
+    EXPECT_EQ(game.state().board.at(5, 4), CellState::Hole);
+    EXPECT_EQ(game.state().board.at(5, 5), CellState::Marble);
+}
+
+TEST(ClickTest, JumpsInAllFourDirections) {
+    struct Dir {
+        int from, to, over;
+        const char* line;
+    };
+    // From a fresh English board the centre can be reached from four sides.
+    const Dir dirs[] = {{38, 60, 49, "( 3, 1)-( 3, 3)"},
+                        {82, 60, 71, "( 3, 5)-( 3, 3)"},
+                        {58, 60, 59, "( 1, 3)-( 3, 3)"},
+                        {62, 60, 61, "( 5, 3)-( 3, 3)"}};
+    for (const Dir& d : dirs) {
+        RecordingView view;
+        Game game(view);
+        StartBoard(game, BoardType::English);
+        game.CellClick(d.from, 11);
+        game.CellClick(d.to, 11);
+        EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::ball3)) << d.line;
+        EXPECT_EQ(view.record, std::string(d.line) + "\r\n");
+    }
+}
+
+TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
+    struct Stray {
+        BoardType type;
+        int k, width;
+    };
+    // The Spanish board keeps a French board's leftovers in columns 8..10: a
+    // stray 11-wide click there must not play on them.
+    const Stray strays[] = {{BoardType::Spanish, 5 + 11 * 5, 11}, {BoardType::Spanish, 8 + 11 * 5, 11},
+                            {BoardType::English, 18, 8},          {BoardType::English, -1, 11},
+                            {BoardType::English, 121, 11},        {BoardType::Spanish, 64, 8},
+                            {BoardType::English, 38, 0},          {BoardType::English, 143, 12}};
+    for (const Stray& s : strays) {
+        RecordingView view;
+        Game game(view);
+        StartBoard(game, BoardType::French);
+        StartBoard(game, s.type);
+        const GameState before = game.state();
+        game.CellClick(s.k, s.width);
+        EXPECT_TRUE(view.paints.empty()) << s.k << "/" << s.width;
+        EXPECT_EQ(game.state().board, before.board);
+        EXPECT_EQ(game.state().selection, before.selection);
+    }
+}
+
+TEST(ClickTest, SpanishOpeningThenThePickUp) {
+    RecordingView view;
+    Game game(view);
+    StartBoard(game, BoardType::Spanish);
+    game.CellClick(0, 8);  // outside the square: still waiting
+    EXPECT_EQ(game.state().selection, S::ChooseFirst);
+    game.CellClick(18, 8);
+    EXPECT_EQ(game.state().board.at(2, 2), CellState::Hole);
+    EXPECT_EQ(view.caption, "あと 15個");
+    EXPECT_EQ(view.record, "");
+    game.CellClick(34, 8);  // (2, 4) jumps up over (2, 3) into (2, 2)
+    EXPECT_EQ(game.state().selection, S::Selected);
+    EXPECT_EQ(CountMarbles(game.state()), 15);
+}
+
+TEST(ClickTest, DeadEndRefusesEveryClickSilently) {
+    RecordingView view;
+    Game game(view);
+    StartBoard(game, BoardType::Spanish);
+    // Two lone marbles apart from each other: no jump is open anywhere.
+    for (int r = 2; r <= 5; ++r)
+        for (int c = 2; c <= 5; ++c) game.state().board.set(c, r, CellState::Hole);
+    game.state().board.set(2, 2, CellState::Marble);
+    game.state().board.set(5, 5, CellState::Marble);
+    game.state().selection = S::Idle;
+    const GameState before = game.state();
+    for (int k = 0; k < 64; ++k) game.CellClick(k, 8);
+    EXPECT_TRUE(view.paints.empty());
+    EXPECT_EQ(game.state().board, before.board);
+    EXPECT_EQ(game.state().selection, S::Idle);
+    EXPECT_EQ(view.victoryDialogs, 0);
+}
+
+}  // namespace
+}  // namespace quorvel
