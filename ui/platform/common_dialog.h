@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
+class HelpViewer;
 
 class CommonDialog : public QObject {
     Q_OBJECT
@@ -15,6 +17,7 @@ public:
 
     // owner: the window the viewer's messages are shown over.
     explicit CommonDialog(QWidget* owner);
+    ~CommonDialog() override;  // closes the help viewer with the owner
 
     void setHelpFile(const QString& file) { helpFile_ = file; }
     QString helpFile() const { return helpFile_; }
@@ -27,7 +30,11 @@ public:
     void ShowHelp();
 
 private:
+    // A message box over the owner (OK only, the viewer's title).
+    void ReportFault(const QString& message, const QString& detail);
+
     QWidget* owner_;
+    QPointer<HelpViewer> viewer_;  // created when help is first asked for
     QString helpFile_;
     int helpCommand_ = 0;
 };

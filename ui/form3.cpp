@@ -1,0 +1,63 @@
+#include "form3.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/dialog_frame.h"
+#include "platform/focus_button.h"
+#include "twips.h"
+
+namespace {
+
+// Opaque on the window colour, at a fixed place: no layout, so a label that
+// reaches past the dialog's right edge is simply cut off there.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect rect,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    label->setBackgroundRole(QPalette::Window);
+    label->setForegroundRole(QPalette::WindowText);
+    label->setWordWrap(false);
+    return label;
+}
+
+}  // namespace
+
+Form3::Form3(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form3"));
+    SetDialogFrame(*this, QStringLiteral("About Quorvel"), TwipsPoint(1425, 1530),
+                   TwipsSize(3600, 2145));
+
+    // Created in tab order: the picture first, so it holds the focus when the
+    // dialog opens and Enter finds no button to press.
+    auto* Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(120, 240, 615, 615));
+    Picture1->setPixmap(QPixmap(QStringLiteral(":/pictures/icon.bmp")));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setScaledContents(false);
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+
+    auto* Label1 = MakeLabel(this, "Label1", QStringLiteral("Quorvel  Ver 1.0"),
+                             TwipsRect(840, 360, 3015, 375), Qt::AlignLeft | Qt::AlignTop);
+    QFont gothic(QStringLiteral("ＭＳ ゴシック"), 12, QFont::Normal, false);
+    gothic.setUnderline(false);
+    gothic.setStrikeOut(false);
+    Label1->setFont(gothic);
+
+    MakeLabel(this, "Label2", QStringLiteral("Copyright (C) 2026 The Quorvel developers"),
+              TwipsRect(120, 840, 3735, 495), Qt::AlignHCenter | Qt::AlignTop);
+
+    auto* Command1 = new FocusButton(QStringLiteral("Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(1200, 1440, 975, 375));
+    connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+
+    setTabOrder(Picture1, Command1);
+    Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form3::ShowModal(QWidget* owner) { RunFreshModal<Form3>(owner); }

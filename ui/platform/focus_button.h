@@ -1,0 +1,16 @@
+// The dialogs' push button: never a default button, pressed from the keyboard
+// only while it has the focus.
+#pragma once
+
+#include <QPushButton>
+
+// Space (as every push button) and Enter/Return press it while it has the
+// focus; with the focus elsewhere in the dialog, Enter presses nothing.
+class FocusButton : public QPushButton {
+    Q_OBJECT
+public:
+    FocusButton(const QString& caption, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,30 @@
+// Finding and reading the help file the help control is given.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The most of a help file the viewer reads; a larger file is refused unread.
+inline constexpr qint64 kMaxHelpFileBytes = 4 * 1024 * 1024;
+
+// Where a bare help-file name is looked for, in this order: the current
+// directory, then the folder that holds the program.
+QStringList HelpSearchFolders();
+
+// The path of the help file called `name`, or an empty string when there is
+// none. A bare name is looked for in each of `folders` in turn; a name with a
+// directory part only in that directory (relative to the current one). In
+// each folder an exact match comes first, then the first name in sorted
+// order that matches ignoring case (so "pelq.hlp" also finds "PELQ.HLP").
+QString FindHelpFile(const QString& name, const QStringList& folders);
+
+struct HelpText {
+    bool ok = false;
+    QString text;    // the file's text when ok
+    QString fault;   // why it cannot be shown, in the player's language, when not ok
+};
+
+// Reads the file at `path` as UTF-8 text. Refuses, without blocking, anything
+// that is not a regular readable file, is empty, is larger than
+// kMaxHelpFileBytes, or holds NUL bytes or bytes that are not UTF-8.
+HelpText ReadHelpFile(const QString& path);
