@@ -252,12 +252,12 @@ int WoodShade(int x, int y) {
   const double pi = 3.14159265358979323846;
   const double ax = 2 * pi * cx / kWoodPeriodX;
   const double ay = 2 * pi * cy / kWoodPeriodY;
-  double v = 0.45;
-  v += 0.16 * std::sin(2 * ax + 0.7);
-  v += 0.07 * std::sin(6 * ax + 2.1);
-  v += 0.22 * (Unit(cx, 0, 11) - 0.5);           // fine grain: one tone per column
-  v += 0.10 * std::sin(ay + 6.0 * Unit(cx, 1, 12));  // slow drift down the column
-  v += 0.09 * (Unit(cx, cy, 13) - 0.5);          // speckle
+  double v = 0.44;
+  v += 0.20 * std::sin(2 * ax + 0.7);
+  v += 0.09 * std::sin(6 * ax + 2.1);
+  v += 0.34 * (Unit(cx, 0, 11) - 0.5);               // fine grain: one tone per column
+  v += 0.12 * std::sin(ay + 6.0 * Unit(cx, 1, 12));  // slow drift down the column
+  v += 0.10 * (Unit(cx, cy, 13) - 0.5);              // speckle
   const int k = int(std::lround(v * (kWoodShades - 1)));
   return std::clamp(k, 0, kWoodShades - 1);
 }
@@ -299,9 +299,10 @@ RgbF MarbleSurface(double x, double y, const MarbleColours& c) {
   const double diffuse = std::max(0.0, dx * lx + dy * ly + nz * lz);
 
   // Mottling: swirls of tint and grey inside the glass.
-  const double swirl = ValueNoise(x + 3 * std::sin(y * 0.35), y + 3 * std::cos(x * 0.3), 4.5, 21);
-  const double fleck = ValueNoise(x, y, 2.2, 22);
-  const double m = SmoothStep(0.3, 0.7, 0.7 * swirl + 0.3 * fleck);
+  const double wx = 3.5 * ValueNoise(x, y, 5.0, 31), wy = 3.5 * ValueNoise(x, y, 5.0, 32);
+  const double swirl = ValueNoise(x + wx, y + wy, 3.0, 21);
+  const double fleck = ValueNoise(x, y, 1.7, 22);
+  const double m = SmoothStep(0.32, 0.68, 0.7 * swirl + 0.3 * fleck);
   RgbF base = Mix(c.grey, c.tint, m);
 
   // Glass is brighter where light passes through it, opposite the light.
@@ -531,18 +532,18 @@ const Glyph& IconGlyph(char c) {
 // The emblem, black on the white disc: a marble arcing over its neighbour
 // into the empty hole beyond.
 const std::array<const char*, 12> kEmblem = {{
-    "....#######......",
-    "..##.......##....",
-    ".#...........#...",
-    ".#..........###..",
-    "............#....",
+    ".....#######.....",
+    "...##.......##...",
+    "..#...........#..",
+    "..#.........#.#.#",
+    ".............###.",
+    "..............#..",
     ".................",
     ".###...###...###.",
     "#####.#####.#...#",
     "#####.#####.#...#",
     "#####.#####.#...#",
     ".###...###...###.",
-    ".................",
 }};
 
 IndexedImage DrawIcon() {
@@ -560,8 +561,8 @@ IndexedImage DrawIcon() {
     x0 += 4;
   }
 
-  // The disc: centre (16, 19.5), 24 pixels across, with a one-pixel ring.
-  const double cx = 16.0, cy = 19.5, radius = 12.0;
+  // The disc: 23 pixels across below the name, with a one-pixel ring.
+  const double cx = 16.0, cy = 19.0, radius = 11.5;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
@@ -621,9 +622,11 @@ IndexedImage DrawBanner() {
   const QRectF bounds = word.boundingRect();
   const double availW = w - 2 * margin - outline - shadow;
   const double availH = h - 2 * margin - outline - shadow;
-  const double sx = availW / bounds.width(), sy = availH / bounds.height();
+  // Stretch the letters upright a little at most, so they keep their shape.
+  const double sx = availW / bounds.width();
+  const double sy = std::min(availH / bounds.height(), 1.12 * sx);
   QTransform fit;
-  fit.translate(margin + outline / 2, margin + outline / 2);
+  fit.translate(margin + outline / 2, margin + outline / 2 + (availH - sy * bounds.height()) / 2);
   fit.scale(sx, sy);
   fit.translate(-bounds.left(), -bounds.top());
   const QPainterPath fitted = fit.map(word);
@@ -658,7 +661,7 @@ IndexedImage DrawBanner() {
 
 void DrawAll(const std::filesystem::path& dir) {
   const std::vector<TrueColourTile> tiles = {
-      DrawMarble({{150, 206, 200}, {172, 178, 182}, {255, 255, 255}, 1.0}),
+      DrawMarble({{138, 212, 204}, {170, 176, 182}, {255, 255, 255}, 1.0}),
       DrawMarble({{18, 52, 52}, {40, 46, 48}, {140, 144, 144}, 0.8}),
       DrawHole(),
       DrawPlainWood(),
