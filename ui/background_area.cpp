@@ -1,0 +1,18 @@
+#include "background_area.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+BackgroundArea::BackgroundArea(QColor backColor, const QPixmap& picture, QWidget* parent)
+    : QWidget(parent), backColor_(backColor), picture_(picture) {
+    // Everything under the picture is painted here, so Qt need not clear it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BackgroundArea::paintEvent(QPaintEvent* event) {
+    // The painter is clipped to the exposed region: a repainted cell costs
+    // 32 x 32 pixels, not the whole area.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), backColor_);
+    painter.drawPixmap(0, 0, picture_);
+}

@@ -1,0 +1,342 @@
+#include "form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "background_area.h"
+#include "cell_grid.h"
+#include "circle_shape.h"
+#include "form3.h"
+#include "form4.h"
+#include "history_file.h"
+#include "image_cell.h"
+#include "message_box.h"
+#include "picture_paths.h"
+#include "platform/app_help_file.h"
+#include "platform/common_dialog.h"
+#include "twips.h"
+
+using quorvel::BoardType;
+using quorvel::CellState;
+using quorvel::Tile;
+
+namespace {
+
+constexpr const char* kTitle = "Quorvel  Ver 1.0";
+constexpr int kDesignLeft = 675;
+constexpr int kDesignTop = 1140;
+constexpr int kClientWidth = 4575;
+constexpr int kClientHeight = 5010;
+
+constexpr const char* kOpeningMessage =
+    "はじめにとるグラス玉をクリックしてからゲーム開始です。";
+constexpr const char* kHelpFileName = "pelq.hlp";
+
+// Where each tile holder sits (below the client area, never shown) and the
+// picture it keeps, in the order of quorvel::Tile.
+struct HolderDesign {
+    const char* name;
+    int left;
+    int top;
+    const char* picture;
+};
+constexpr std::array<HolderDesign, 4> kHolders{{
+    {"ball", 0, 5280, quorvel::pictures::kMarble},
+    {"ball2", 600, 5280, quorvel::pictures::kPickedUpMarble},
+    {"ball3", 1200, 5280, quorvel::pictures::kHole},
+    {"ball4", 1800, 5280, quorvel::pictures::kPlainWood},
+}};
+constexpr int kHolderSide = 480;
+
+// The inner corners (3, 3), (7, 3), (3, 7), (7, 7): holes of the French
+// board, plain wood on the English one.
+constexpr std::array<int, 4> kInnerCorners{36, 40, 80, 84};
+
+QPushButton* MakeButton(const char* name, const char* caption, QRect design, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(design);
+    return button;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const char* caption) {
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+QMenu* MakeMenu(QMenuBar* bar, const char* name, const char* caption) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+QSize Form1::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); }
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent),
+      game_(*this),
+      client_(new BackgroundArea(Qt::white, QPixmap(QString::fromLatin1(quorvel::pictures::kBackground)),
+                                 this)),
+      record_("Text1", client_) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(QIcon(QString::fromLatin1(quorvel::pictures::kIcon)));
+    move(TwipsPoint(kDesignLeft, kDesignTop));
+
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    client_->setFixedSize(ClientSize());
+    setCentralWidget(client_);
+
+    CreateControls();
+    CreateTileHolders();
+    CreateGrids();
+    CreateMenus();
+    ConnectCommands();
+
+    // The frame belongs to the window manager; the window itself is exactly
+    // the menu bar over the client area, and no drag or request changes it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Settled now, before the first showing: a resize after the native
+    // window exists would make the design position the client area's
+    // instead of the frame's.
+    layout()->activate();
+
+    Load();
+}
+
+Form1::~Form1() = default;
+
+QWidget* Form1::clientArea() const { return client_; }
+
+void Form1::CreateControls() {
+    // The ring goes first so that every later control, the cells above all,
+    // is painted over it.
+    Shape1 = new CircleShape(QColor(64, 0, 0), 5, client_);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(TwipsRect(120, 360, 4335, 3855));
+
+    Label2 = new QLabel(client_);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(TwipsRect(0, 0, 1575, 375));
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Command1 = MakeButton("Command1", "Exit", TwipsRect(3120, 4440, 1215, 375), client_);
+    Command2 = MakeButton("Command2", "Initialize", TwipsRect(1680, 4440, 1215, 375), client_);
+
+    // The move-record panel lies right of the client area and is never shown;
+    // the game still writes the record as it goes.
+    Label1 = new QLabel(QString::fromUtf8("経過"), client_);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(4680, 120, 2295, 255));
+    Label1->hide();
+    record_.widget()->setGeometry(TwipsRect(4680, 360, 2775, 2535));
+    record_.widget()->hide();
+    Command3 = MakeButton("Command3", "Process Save", TwipsRect(6120, 3000, 1095, 375), client_);
+    Command3->hide();
+    Command4 = MakeButton("Command4", "Board Save", TwipsRect(6120, 3480, 1095, 375), client_);
+    Command4->hide();
+
+    CommonDialog1 = new CommonDialog(this);
+    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, record_.widget());
+    setTabOrder(record_.widget(), Command3);
+    setTabOrder(Command3, Command4);
+    Command1->setFocus();
+}
+
+void Form1::CreateTileHolders() {
+    for (std::size_t i = 0; i < kHolders.size(); ++i) {
+        const HolderDesign& design = kHolders[i];
+        auto* holder = new ImageCell(0, client_);
+        holder->setObjectName(QString::fromLatin1(design.name));
+        holder->setGeometry(TwipsRect(design.left, design.top, kHolderSide, kHolderSide));
+        holder->setPicture(QPixmap(QString::fromLatin1(design.picture)));
+        holder->hide();
+        holders_[i] = holder;
+    }
+}
+
+void Form1::CreateGrids() {
+    Image1 = new CellGrid("Image1", kImage1Geometry, client_);
+    Image2 = new CellGrid("Image2", kImage2Geometry, client_);
+    // One handling for both grids; a click carries only its cell and grid.
+    for (CellGrid* grid : {Image1, Image2})
+        connect(grid, &CellGrid::cellClicked, this,
+                [this, grid](int k) { game_.CellClick(k, grid->width()); });
+}
+
+void Form1::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    // The menus belong in the window, above the client area, on every desktop.
+    bar->setNativeMenuBar(false);
+
+    Menu_File = MakeMenu(bar, "Menu_File", "ｹﾞｰﾑ(&G)");
+    Menu_File_Exit = MakeItem(Menu_File, "Menu_File_Exit", "終了(&X)");
+
+    Menu_Option = MakeMenu(bar, "Menu_Option", "ｵﾌﾟｼｮﾝ(&O)");
+    Menu_Option_Init = MakeItem(Menu_Option, "Menu_Option_Init", "初期化(&I)");
+    MENU_OPT_ENG = MakeItem(Menu_Option, "MENU_OPT_ENG", "ｲｷﾞﾘｽﾀｲﾌﾟ(&E)");
+    MENU_OPT_SPAIN = MakeItem(Menu_Option, "MENU_OPT_SPAIN", "ｽﾍﾟｲﾝﾀｲﾌﾟ(&S)");
+    MENU_OPT_FRANCE = MakeItem(Menu_Option, "MENU_OPT_FRANCE", "ﾌﾗﾝｽﾀｲﾌﾟ(&F)");
+
+    Menu_Help = MakeMenu(bar, "Menu_Help", "ﾍﾙﾌﾟ(&H)");
+    MenuHelpHelp = MakeItem(Menu_Help, "MenuHelpHelp", "Quorvelのヘルプ(&H)");
+    Menu_Help_Version = MakeItem(Menu_Help, "Menu_Help_Version", "Quorvelについて(&A)");
+}
+
+void Form1::ConnectCommands() {
+    connect(Command1, &QPushButton::clicked, this, &Form1::ExitProgram);
+    connect(Menu_File_Exit, &QAction::triggered, this, &Form1::ExitProgram);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Initialize);
+    // The menu item runs the button's own handler.
+    connect(Menu_Option_Init, &QAction::triggered, this, &Form1::Initialize);
+    connect(MENU_OPT_ENG, &QAction::triggered, this,
+            [this] { ChooseBoardType(BoardType::English); });
+    connect(MENU_OPT_SPAIN, &QAction::triggered, this,
+            [this] { ChooseBoardType(BoardType::Spanish); });
+    connect(MENU_OPT_FRANCE, &QAction::triggered, this,
+            [this] { ChooseBoardType(BoardType::French); });
+    connect(MenuHelpHelp, &QAction::triggered, this, &Form1::ShowHelp);
+    connect(Menu_Help_Version, &QAction::triggered, this, &Form1::ShowAbout);
+    connect(Command3, &QPushButton::clicked, this, &Form1::SaveProcess);
+    // Command4 ("Board Save") has no action.
+}
+
+void Form1::Load() {
+    SetAppHelpFile(HelpFilePath(QCoreApplication::applicationDirPath()));
+    game_.state().boardType = BoardType::English;
+    game_.SetUpBoard();
+    DrawBoard();
+    // No selection is set: the game starts with no marble picked up.
+}
+
+CellGrid* Form1::GridOfWidth(int width) const {
+    return width == Image1->width() ? Image1 : Image2;
+}
+
+const QPixmap& Form1::TileOf(Tile tile) const {
+    return holders_[static_cast<std::size_t>(tile)]->picture();
+}
+
+void Form1::DrawBoard() {
+    const quorvel::GameState& s = game_.state();
+    if (s.boardType == BoardType::English)
+        for (int k : kInnerCorners) Image1->setPicture(k, TileOf(Tile::ball4));
+
+    CellGrid* shown = GridOfWidth(quorvel::GridWidthOf(s.boardType));
+    CellGrid* hidden = shown == Image1 ? Image2 : Image1;
+    shown->setCellsVisible(true);
+    hidden->setCellsVisible(false);
+
+    // Every playing cell is painted afresh, so no picked-up marble survives
+    // a set-up; OffBoard cells keep what they had.
+    const int w = shown->width();
+    for (int row = 0; row < w; ++row) {
+        for (int col = 0; col < w; ++col) {
+            const CellState cell = s.board.at(col, row);
+            if (cell == CellState::Marble)
+                shown->setPicture(col + w * row, TileOf(Tile::ball));
+            else if (cell == CellState::Hole)
+                shown->setPicture(col + w * row, TileOf(Tile::ball3));
+        }
+    }
+}
+
+void Form1::PaintCell(int width, int k, Tile tile) {
+    GridOfWidth(width)->setPicture(k, TileOf(tile));
+}
+
+void Form1::SetCountCaption(const std::string& caption) {
+    Label2->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void Form1::ShowVictoryDialog() { Form4::ShowModal(this); }
+
+void Form1::ExitProgram() {
+    // Nothing is asked and nothing is saved.
+    QCoreApplication::exit(0);
+}
+
+void Form1::Initialize() {
+    game_.SetUpBoard();
+    DrawBoard();
+    const BoardType type = game_.state().boardType;
+    // The Spanish board waits for its opening click only once the player
+    // has read how to start.
+    if (type == BoardType::Spanish) ShowMessage(this, QString::fromUtf8(kOpeningMessage));
+    game_.state().selection = quorvel::SelectionAfterSetUp(type);
+}
+
+void Form1::ChooseBoardType(BoardType type) {
+    game_.state().boardType = type;
+    Initialize();
+}
+
+void Form1::ShowHelp() {
+    // The bare name: the viewer looks for it by its own rule.
+    CommonDialog1->setHelpFile(QString::fromLatin1(kHelpFileName));
+    CommonDialog1->setHelpCommand(CommonDialog::kHelpContents);
+    CommonDialog1->ShowHelp();
+}
+
+void Form1::ShowAbout() { Form3::ShowModal(this); }
+
+void Form1::SaveProcess() {
+    const quorvel::SaveResult result = quorvel::SaveHistoryFile(record_.text());
+    ShowMessage(this, QString::fromUtf8(result.message.data(),
+                                        static_cast<qsizetype>(result.message.size())),
+                result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
+}
+
+void Form1::KeepFixedSize() {
+    // The size follows from the fixed client area; a window manager that
+    // forced another size is asked back once. Setting the size can come
+    // back here before it returns, hence the guard.
+    if (keepingSize_ || isMinimized() || isMaximized() || isFullScreen()) return;
+    const QSize fixed = minimumSize();
+    if (fixed.isEmpty() || size() == fixed) return;
+    keepingSize_ = true;
+    resize(fixed);
+    keepingSize_ = false;
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    KeepFixedSize();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // Minimising is allowed; maximised or full screen the window would have
+    // to change its size, so it goes back to normal. Queued, because the
+    // platform is still in the middle of applying the state change.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            KeepFixedSize();
+        });
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the game, even with the help viewer open.
+    event->accept();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,9 @@
+#include "grid_geometry.h"
+
+#include "twips.h"
+
+QRect GridGeometry::CellRect(int k) const {
+    const int col = k % width;
+    const int row = k / width;
+    return TwipsRect(position[col], position[row], extent[col], extent[row]);
+}

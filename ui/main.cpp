@@ -1,0 +1,15 @@
+// The game's program: one main window, shown once it has set up its board.
+#include <QApplication>
+
+#include "app_fonts.h"
+#include "form1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    SetUpAppFonts();
+
+    Form1 window;
+    window.show();
+    return QApplication::exec();
+}

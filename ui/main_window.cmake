@@ -1,0 +1,13 @@
+# The main window Form1: its board grids and tile holders, the ring, the
+# record box, the message box and the game's fonts.
+target_sources(quorvel_ui PRIVATE
+  twips.h
+  app_fonts.h app_fonts.cpp
+  background_area.h background_area.cpp
+  cell_grid.h cell_grid.cpp
+  circle_shape.h circle_shape.cpp
+  form1.h form1.cpp
+  grid_geometry.h grid_geometry.cpp
+  image_cell.h image_cell.cpp
+  message_box.h message_box.cpp
+  record_box.h record_box.cpp)
