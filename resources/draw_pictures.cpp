@@ -624,7 +624,7 @@ IndexedImage DrawBanner() {
   const double availH = h - 2 * margin - outline - shadow;
   // Stretch the letters upright a little at most, so they keep their shape.
   const double sx = availW / bounds.width();
-  const double sy = std::min(availH / bounds.height(), 1.12 * sx);
+  const double sy = std::min(availH / bounds.height(), 1.25 * sx);
   QTransform fit;
   fit.translate(margin + outline / 2, margin + outline / 2 + (availH - sy * bounds.height()) / 2);
   fit.scale(sx, sy);
