@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,6 +72,11 @@ SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer)
     std::error_code ec;
     const std::string folder = std::filesystem::current_path(ec).string();
     if (ec) return {false, NotSavedMessage(".", ec.message())};
+    // The message has to say where the file went. A folder deeper than the
+    // system can name in one piece cannot be shown as that place, nor the file
+    // found again by its full name: refuse before anything is written.
+    if (folder.size() + 1 + std::strlen(kHistoryFileName) + 1 > PATH_MAX)
+        return {false, NotSavedMessage(".", std::strerror(ENAMETOOLONG))};
 
     const int err = ReplaceFile(HistoryFileText(record), writer);
     if (err != 0) return {false, NotSavedMessage(folder, std::strerror(err))};

@@ -32,7 +32,8 @@ using BlockWriter = std::function<int(int fd, const char* data, std::size_t size
 // Saves the record as "pelq.hst" in the current directory. The file is
 // written beside the old one under a temporary name and renamed into place,
 // so a failure at any step leaves any old file whole and no partial file
-// behind. Never throws.
+// behind. A current directory that cannot be named (removed, or its full
+// name longer than PATH_MAX) is a failure too. Never throws.
 SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer = {});
 
 }  // namespace quorvel

@@ -1,0 +1,72 @@
+#include "private_mounts.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace quorvel {
+namespace {
+
+std::string Failed(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+bool WriteProcFile(const std::string& name, const std::string& text) {
+    std::ofstream out(name);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+// Root needs a mount namespace only; anyone else first takes a user
+// namespace in which they are root (unprivileged tmpfs mounts are allowed
+// there where the kernel permits user namespaces). Either way the mounts are
+// made private, so none of them travels back to the namespace we came from.
+std::string EnterPrivateMountNamespace() {
+    static const std::string why = [] {
+        if (::geteuid() == 0) {
+            if (::unshare(CLONE_NEWNS) != 0) return Failed("unshare(CLONE_NEWNS)");
+        } else {
+            const uid_t uid = ::geteuid();
+            const gid_t gid = ::getegid();
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return Failed("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
+            if (!WriteProcFile("/proc/self/setgroups", "deny") ||
+                !WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                return std::string("cannot map the user into the new user namespace");
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return Failed("making the mounts private");
+        return std::string();
+    }();
+    return why;
+}
+
+}  // namespace
+
+TmpfsMount::TmpfsMount(const std::string& dir, const std::string& options) : dir_(dir) {
+    why_ = EnterPrivateMountNamespace();
+    if (!why_.empty()) return;
+    if (::mount("quorvel-test", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        why_ = Failed("mounting a tmpfs");
+}
+
+TmpfsMount::~TmpfsMount() {
+    // Lazily, so a test still standing inside it cannot keep it mounted.
+    if (mounted()) ::umount2(dir_.c_str(), MNT_DETACH);
+}
+
+bool TmpfsMount::MakeReadOnly() {
+    if (!mounted()) return false;
+    if (::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                nullptr) == 0)
+        return true;
+    why_ = Failed("remounting the tmpfs read-only");
+    ::umount2(dir_.c_str(), MNT_DETACH);
+    return false;
+}
+
+}  // namespace quorvel

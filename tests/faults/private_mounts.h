@@ -1,0 +1,31 @@
+// Small file systems mounted for one test only, where the sandbox allows it:
+// the process first moves into a mount namespace of its own, so nothing it
+// mounts is seen outside it.
+#pragma once
+
+#include <string>
+
+namespace quorvel {
+
+// A tmpfs mounted on `dir` (an empty directory) until destruction.
+// `options` are tmpfs's own, e.g. "size=64k". When it cannot be mounted
+// here, mounted() is false and why() says what stopped it.
+class TmpfsMount {
+public:
+    TmpfsMount(const std::string& dir, const std::string& options);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mounted() const { return why_.empty(); }
+    const std::string& why() const { return why_; }
+
+    // Makes the mounted file system read-only; false (and why()) on failure.
+    bool MakeReadOnly();
+
+private:
+    std::string dir_;
+    std::string why_;
+};
+
+}  // namespace quorvel
