@@ -1,0 +1,61 @@
+#!/bin/bash
+# Runs every benchmark in an X server of its own and closes with a table of
+# the targets. Exits 0 whether the targets hold or not: it reports.
+#
+# run_bench.sh GAME BENCH_BIN_DIR
+#
+# The X server is one Xvfb for the whole run, started with -noreset so that
+# no run pays for a server reset after the one before it; openbox manages
+# its windows, as a desktop would.
+set -u
+game=$1
+bin=$2
+tmp=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+if [ ! -s "$tmp/display" ]; then
+  echo "bench: Xvfb did not start:"; cat "$tmp/xvfb.log"; exit 0
+fi
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export QT_QPA_PLATFORM=xcb
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+
+{
+  echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+  echo "Display: Xvfb $DISPLAY 1024x768x24 -noreset, openbox running"
+  echo
+  "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
+  echo
+  "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window"
+  echo
+  "$bin/idle_bench" --game "$game" --baseline "$bin/baseline_window"
+  echo
+  echo "In-process, the rules on the window double (Google Benchmark):"
+  "$bin/core_bench" --benchmark_min_time=0.2 2>&1
+  if [ -x "$bin/window_bench" ]; then
+    echo
+    echo "In-process, the main window on the offscreen platform (Google Benchmark):"
+    QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time=0.2 2>&1
+  fi
+} 2>&1 | tee "$tmp/out"
+
+echo
+echo "Targets:"
+grep '^TARGET ' "$tmp/out" | sed 's/^TARGET /  /'
+exit 0
