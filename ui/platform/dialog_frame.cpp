@@ -1,5 +1,26 @@
 #include "platform/dialog_frame.h"
 
+#include <QKeyEvent>
+
+namespace {
+
+// A dialog closes itself on Escape unless told otherwise; ours close only
+// from their button or their title bar.
+class NoCancelKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
 void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition,
                     QSize clientSize) {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -10,4 +31,5 @@ void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition
     // dialog opens where it was designed and is not centred on its owner.
     dialog.move(designPosition);
     dialog.resize(clientSize);
+    dialog.installEventFilter(new NoCancelKey(&dialog));
 }

@@ -7,7 +7,8 @@
 #include <QSize>
 
 // Title bar with system menu and close button, no minimise or maximise
-// button, no context-help button; the frame stays resizable.
+// button, no context-help button; the frame stays resizable. Neither dialog
+// has a cancel button, so Escape does not close it either.
 void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition,
                     QSize clientSize);
 

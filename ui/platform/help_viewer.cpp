@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -14,11 +15,17 @@
 
 namespace {
 
+QImage BlankPicture() {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
 // The help text may name pictures or style sheets. They come from the
 // program's resources or from plain files beside the help file, read under
 // the same limit as the help file; anything else (other folders, devices,
-// the network) is not loaded, so a help file can neither hang the viewer nor
-// pull in files from elsewhere.
+// the network) is not loaded, so a help file can neither hang the viewer on
+// /dev/zero nor pull in files from elsewhere.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -26,14 +33,20 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
+        // A refusal must still be an answer: given nothing, the document reads
+        // the file itself without any limit, and a picture given no pixels is
+        // loaded from its name by the image handler.
+        const QVariant refused = type == QTextDocument::ImageResource
+                                     ? QVariant(BlankPicture())
+                                     : QVariant(QByteArray());
         if (name.scheme() == QLatin1String("qrc")) return QTextBrowser::loadResource(type, name);
-        if (!name.scheme().isEmpty() || name.path().isEmpty()) return {};
+        if (!name.scheme().isEmpty() || name.path().isEmpty()) return refused;
         const QFileInfo info(helpFolder.filePath(name.path()));
         if (!info.isFile() || info.size() > kMaxHelpFileBytes ||
             info.absolutePath() != helpFolder.absolutePath())
-            return {};
+            return refused;
         QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) return {};
+        if (!file.open(QIODevice::ReadOnly)) return refused;
         return file.read(kMaxHelpFileBytes);
     }
 };

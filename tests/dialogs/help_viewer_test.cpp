@@ -1,0 +1,410 @@
+// The help control and its viewer: where a bare help-file name is found, what
+// the player is told when it cannot be shown, and the one viewer window.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWindow>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "modal_watch.h"
+#include "platform/app_help_file.h"
+#include "platform/common_dialog.h"
+#include "platform/help_file_reader.h"
+#include "platform/help_viewer.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QList<HelpViewer*> Viewers() {
+    QList<HelpViewer*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<HelpViewer*>(w)) found << viewer;
+    return found;
+}
+
+QTextBrowser* Browser(HelpViewer* viewer) { return viewer->findChild<QTextBrowser*>(); }
+
+QByteArray Page(const QString& marker) {
+    return QStringLiteral("<html><body><a name=\"contents\"></a><h1>目次</h1><p>%1</p></body></html>")
+        .arg(marker)
+        .toUtf8();
+}
+
+// A help text long enough to scroll, with a link near the top to a topic
+// far below it and two links that lead out of the file.
+QByteArray LongPage() {
+    QString html = QStringLiteral(
+        "<html><body><a name=\"contents\"></a><h1>目次</h1>"
+        "<p><a href=\"#rules\">RULES</a></p>"
+        "<p><a href=\"https://example.invalid/\">WEB</a></p>"
+        "<p><a href=\"other.html#x\">OTHER</a></p>");
+    for (int i = 0; i < 150; ++i) html += QStringLiteral("<p>line %1</p>").arg(i);
+    html += QStringLiteral("<h2><a name=\"rules\"></a>RULESTOPIC</h2>");
+    for (int i = 0; i < 60; ++i) html += QStringLiteral("<p>tail %1</p>").arg(i);
+    return (html + QStringLiteral("</body></html>")).toUtf8();
+}
+
+// Clicks the middle of the first occurrence of `text` in the browser.
+bool ClickText(QTextBrowser* browser, const QString& text) {
+    QTextCursor found = browser->document()->find(text);
+    if (found.isNull()) return false;
+    QTextCursor start(browser->document());
+    start.setPosition(found.selectionStart());
+    QTextCursor end(browser->document());
+    end.setPosition(found.selectionEnd());
+    const QRect a = browser->cursorRect(start), b = browser->cursorRect(end);
+    const QPoint middle((a.left() + b.left()) / 2, a.center().y());
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, middle);
+    return true;
+}
+
+enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, VeryLarge, Folder, Pipe, NoName };
+
+}  // namespace
+
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        startDir_ = QDir::currentPath();
+        programDir_ = QCoreApplication::applicationDirPath();
+        unique_ = QStringLiteral("pelq-test-%1").arg(QCoreApplication::applicationPid());
+        owner_.resize(300, 200);
+        owner_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner_));
+    }
+
+    void init() {
+        cwd_.reset(new QTemporaryDir);
+        QVERIFY(cwd_->isValid());
+        QVERIFY(QDir::setCurrent(cwd_->path()));
+        help_.reset(new CommonDialog(&owner_));
+        help_->setHelpFile(QStringLiteral("pelq.hlp"));
+        help_->setHelpCommand(CommonDialog::kHelpContents);
+    }
+
+    void cleanup() {
+        help_.reset();
+        QDir::setCurrent(startDir_);
+        cwd_.reset();
+        for (const QString& path : std::as_const(programFiles_)) QFile::remove(path);
+        programFiles_.clear();
+        QCOMPARE(Viewers().size(), 0);  // the control takes its viewer with it
+    }
+
+    void helpFilePathAddsOneSeparator_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << "/usr/games" << "/usr/games/PELQ.HLP";
+        QTest::newRow("folder ending in /") << "/usr/games/" << "/usr/games/PELQ.HLP";
+        QTest::newRow("root") << "/" << "/PELQ.HLP";
+        QTest::newRow("non-ASCII folder") << "/home/ゲーム" << "/home/ゲーム/PELQ.HLP";
+    }
+    void helpFilePathAddsOneSeparator() {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(HelpFilePath(folder), path);
+        SetAppHelpFile(HelpFilePath(folder));
+        QCOMPARE(AppHelpFile(), path);
+    }
+
+    void viewerIsMadeOnlyWhenHelpIsAsked() {
+        WriteFile(QStringLiteral("pelq.hlp"), Page(QStringLiteral("MARKER")));
+        QCOMPARE(Viewers().size(), 0);
+        help_->ShowHelp();
+        const auto viewers = Viewers();
+        QCOMPARE(viewers.size(), 1);
+        HelpViewer* viewer = viewers.first();
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->isWindow());
+        QCOMPARE(viewer->parentWidget(), nullptr);
+        QCOMPARE(viewer->windowModality(), Qt::NonModal);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Quorvel ヘルプ"));
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("MARKER")));
+        QVERIFY(!Browser(viewer)->toPlainText().contains(QStringLiteral("<h1>")));
+        QVERIFY(!Browser(viewer)->openExternalLinks());
+        QVERIFY(viewer->width() >= 400 && viewer->height() >= 300);
+        // The game's window is still the one that takes input.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // "@" stands for a name no other file has, so files put beside the test
+    // program cannot meet another run's.
+    void findsTheFile_data() {
+        QTest::addColumn<QStringList>("inCurrent");
+        QTest::addColumn<QStringList>("inProgram");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("expected");  // "current/NAME" or "program/NAME"
+        QTest::newRow("current directory") << QStringList{"pelq.hlp"} << QStringList{}
+                                           << "pelq.hlp" << "current/pelq.hlp";
+        QTest::newRow("program folder") << QStringList{} << QStringList{"@.hlp"} << "@.hlp"
+                                        << "program/@.hlp";
+        QTest::newRow("current directory first")
+            << QStringList{"@.hlp"} << QStringList{"@.hlp"} << "@.hlp" << "current/@.hlp";
+        QTest::newRow("capitals from small letters") << QStringList{"PELQ.HLP"} << QStringList{}
+                                                     << "pelq.hlp" << "current/PELQ.HLP";
+        QTest::newRow("exact spelling first") << QStringList{"PELQ.HLP", "pelq.hlp", "Pelq.hlp"}
+                                              << QStringList{} << "pelq.hlp"
+                                              << "current/pelq.hlp";
+        QTest::newRow("any case in the program folder")
+            << QStringList{} << QStringList{"@.HLP"} << "@.hlp" << "program/@.HLP";
+        QTest::newRow("any case here before exact there")
+            << QStringList{"@.HLP"} << QStringList{"@.hlp"} << "@.hlp" << "current/@.HLP";
+    }
+    void findsTheFile() {
+        QFETCH(QStringList, inCurrent);
+        QFETCH(QStringList, inProgram);
+        QFETCH(QString, asked);
+        QFETCH(QString, expected);
+        const auto name = [&](QString n) { return n.replace(QLatin1Char('@'), unique_); };
+        for (const QString& n : inCurrent)
+            WriteFile(QDir(cwd_->path()).filePath(name(n)), Page("current/" + name(n)));
+        for (const QString& n : inProgram) {
+            const QString path = QDir(programDir_).filePath(name(n));
+            programFiles_ << path;
+            WriteFile(path, Page("program/" + name(n)));
+        }
+        help_->setHelpFile(name(asked));
+        ModalWatch noMessage([](QWidget* w) { w->close(); }, 1000);
+        help_->ShowHelp();
+        QVERIFY2(!noMessage.acted(), "no message for a file that is there");
+        const auto viewers = Viewers();
+        QCOMPARE(viewers.size(), 1);
+        const QString text = Browser(viewers.first())->toPlainText();
+        QVERIFY2(text.contains(name(expected)), qPrintable(text));
+        const QString folder = expected.startsWith("current") ? cwd_->path() : programDir_;
+        QCOMPARE(QFileInfo(viewers.first()->shownFile()).absoluteFilePath(),
+                 QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
+    }
+
+    void nameWithFolderIsLookedForOnlyThere() {
+        QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("sub")));
+        WriteFile(QStringLiteral("sub/PELQ.HLP"), Page("sub"));
+        WriteFile(QStringLiteral("pelq.hlp"), Page("top"));
+        const QStringList folders = HelpSearchFolders();
+        QCOMPARE(folders.first(), cwd_->path());
+        QCOMPARE(FindHelpFile(QStringLiteral("sub/pelq.hlp"), folders),
+                 QDir(cwd_->path()).filePath(QStringLiteral("sub/PELQ.HLP")));
+        QCOMPARE(FindHelpFile(QStringLiteral("none/pelq.hlp"), folders), QString());
+        QCOMPARE(FindHelpFile(QString(), folders), QString());
+    }
+
+    void reportsWhatItCannotShow_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("missing") << int(Missing) << "見つかりません";
+        QTest::newRow("no name") << int(NoName) << "見つかりません";
+        QTest::newRow("unreadable") << int(Unreadable) << "開けません";
+        QTest::newRow("empty") << int(Empty) << "空";
+        QTest::newRow("binary") << int(Binary) << "テキスト";
+        QTest::newRow("not UTF-8") << int(NotUtf8) << "テキスト";
+        QTest::newRow("50 MiB") << int(VeryLarge) << "大きすぎ";
+        QTest::newRow("a folder") << int(Folder) << "通常のファイル";
+        QTest::newRow("a named pipe") << int(Pipe) << "通常のファイル";
+    }
+    void reportsWhatItCannotShow() {
+        QFETCH(int, fault);
+        QFETCH(QString, says);
+        const QString path = QDir(cwd_->path()).filePath(QStringLiteral("pelq.hlp"));
+        switch (fault) {
+        case Missing: break;
+        case NoName: help_->setHelpFile(QString()); break;
+        case Unreadable:
+            if (geteuid() == 0)
+                QSKIP("root reads a file whatever its mode, so a mode-000 file is readable here");
+            WriteFile(path, Page("secret"));
+            QVERIFY(QFile::setPermissions(path, {}));
+            break;
+        case Empty: WriteFile(path, {}); break;
+        case Binary: WriteFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); break;
+        case NotUtf8: WriteFile(path, QByteArray("<p>\x82\xb1\x82\xf1\xff</p>")); break;
+        case VeryLarge: {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(50LL * 1024 * 1024));  // sparse: no disk is used
+            break;
+        }
+        case Folder: QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("pelq.hlp"))); break;
+        case Pipe: QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0); break;
+        }
+
+        QString title, message;
+        QMessageBox::StandardButtons buttons;
+        ModalWatch watch([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                title = box->windowTitle();
+                message = box->text() + QLatin1Char('\n') + box->informativeText();
+                buttons = box->standardButtons();
+            }
+            w->close();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        help_->ShowHelp();
+        const qint64 took = clock.elapsed();
+        QVERIFY(!watch.timedOut());
+        QVERIFY(watch.acted());
+        QVERIFY2(watch.foundAfterMs() < 1000, qPrintable(QString::number(watch.foundAfterMs())));
+        QVERIFY(took < 1500);
+        QCOMPARE(title, QStringLiteral("Quorvel ヘルプ"));
+        QCOMPARE(buttons, QMessageBox::Ok);
+        QVERIFY2(message.contains(says), qPrintable(message));
+        QCOMPARE(Viewers().size(), 0);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(owner_.isVisible());
+    }
+
+    void faultLeavesTheOpenViewerAsItWas() {
+        WriteFile(QStringLiteral("pelq.hlp"), Page(QStringLiteral("FIRST")));
+        help_->ShowHelp();
+        QCOMPARE(Viewers().size(), 1);
+        HelpViewer* viewer = Viewers().first();
+        WriteFile(QStringLiteral("pelq.hlp"), {});
+        ModalWatch watch([](QWidget* w) { w->close(); });
+        help_->ShowHelp();
+        QVERIFY(watch.acted());
+        QVERIFY(!watch.timedOut());
+        QCOMPARE(Viewers(), QList<HelpViewer*>{viewer});
+        QVERIFY(viewer->isVisible());
+        QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("FIRST")));
+    }
+
+    void openingAgainShowsTheOneViewerAtContents() {
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QScrollBar* bar = Browser(viewer)->verticalScrollBar();
+        QVERIFY(bar->maximum() > 100);
+        // The contents anchor heads the text, below the page margin.
+        const int atContents = bar->value();
+        QVERIFY(atContents < 20);
+
+        bar->setValue(bar->maximum());
+        help_->ShowHelp();  // while it is still open
+        QCOMPARE(Viewers(), QList<HelpViewer*>{viewer});
+        QCOMPARE(bar->value(), atContents);
+
+        bar->setValue(bar->maximum());
+        QPushButton* close = nullptr;
+        for (auto* b : viewer->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("閉じる")) close = b;
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!viewer->isVisible());
+        help_->ShowHelp();  // after it was closed
+        QCOMPARE(Viewers(), QList<HelpViewer*>{viewer});
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(bar->value(), atContents);
+    }
+
+    void titleBarAndEscapeCloseTheViewer() {
+        HelpViewer* viewer = OpenOn(Page(QStringLiteral("x")));
+        QVERIFY(viewer);
+        viewer->windowHandle()->close();
+        QVERIFY(!viewer->isVisible());
+        help_->ShowHelp();
+        QVERIFY(viewer->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(viewer->focusWidget() ? viewer->focusWidget() : viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(Viewers(), QList<HelpViewer*>{viewer});
+    }
+
+    void linksStayInsideTheHelpText() {
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QTextBrowser* browser = Browser(viewer);
+        QScrollBar* bar = browser->verticalScrollBar();
+        const QString text = browser->toPlainText();
+        const int atContents = bar->value();
+        QVERIFY(bar->maximum() > 100 && atContents < 20);
+
+        for (const char* outside : {"WEB", "OTHER"}) {
+            QVERIFY(ClickText(browser, QString::fromLatin1(outside)));
+            QApplication::processEvents();
+            QCOMPARE(bar->value(), atContents);
+            QCOMPARE(browser->source(), QUrl());
+            QCOMPARE(browser->toPlainText(), text);
+        }
+        QVERIFY(ClickText(browser, QStringLiteral("RULES")));
+        QApplication::processEvents();
+        QVERIFY(bar->value() > 100);
+        // The topic's heading is now in view.
+        const QTextBlock heading = browser->document()->find(QStringLiteral("RULESTOPIC")).block();
+        const QRectF where = browser->document()->documentLayout()->blockBoundingRect(heading);
+        QVERIFY(where.top() >= bar->value());
+        QVERIFY(where.bottom() <= bar->value() + browser->viewport()->height());
+        QCOMPARE(browser->toPlainText(), text);
+    }
+
+    void picturesComeOnlyFromBesideTheHelpFile() {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        // The same picture beside the help file and one folder above it.
+        QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("help")));
+        QVERIFY(picture.save(QStringLiteral("help/dot.png")));
+        QVERIFY(picture.save(QStringLiteral("dot.png")));
+        const QString above = QDir(cwd_->path()).filePath(QStringLiteral("dot.png"));
+        const QStringList refused = {QStringLiteral("../dot.png"), above,
+                                     QUrl::fromLocalFile(above).toString(),
+                                     QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/zero")};
+        QString html = QStringLiteral("<html><body><a name=\"contents\"></a><p>pictures</p>"
+                                      "<img src=\"dot.png\">");
+        for (const QString& src : refused) html += QStringLiteral("<img src=\"%1\">").arg(src);
+        help_->setHelpFile(QStringLiteral("help/pelq.hlp"));
+        WriteFile(QStringLiteral("help/pelq.hlp"), (html + QStringLiteral("</body></html>")).toUtf8());
+
+        QElapsedTimer clock;
+        clock.start();
+        help_->ShowHelp();
+        HelpViewer* viewer = Viewers().value(0);
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(clock.elapsed() < 1000);
+        QTextDocument* doc = Browser(viewer)->document();
+        const auto image = [&](const QString& src) {
+            const QVariant shown = doc->resource(QTextDocument::ImageResource, QUrl(src));
+            if (shown.canConvert<QPixmap>()) return shown.value<QPixmap>().toImage();
+            return QImage::fromData(shown.toByteArray());
+        };
+        QCOMPARE(image(QStringLiteral("dot.png")).pixelColor(1, 1), QColor(Qt::red));
+        for (const QString& src : refused)
+            QVERIFY2(image(src).size() != picture.size(), qPrintable(src));
+    }
+
+private:
+    // Writes `text` as pelq.hlp here, asks for help and waits for the viewer.
+    HelpViewer* OpenOn(const QByteArray& text) {
+        WriteFile(QStringLiteral("pelq.hlp"), text);
+        help_->ShowHelp();
+        HelpViewer* viewer = Viewers().value(0);
+        if (!viewer || !QTest::qWaitForWindowExposed(viewer)) return nullptr;
+        return viewer;
+    }
+
+    QWidget owner_;
+    QString startDir_, programDir_, unique_;
+    QStringList programFiles_;
+    std::unique_ptr<QTemporaryDir> cwd_;
+    std::unique_ptr<CommonDialog> help_;
+};
+
+QTEST_MAIN(HelpViewerTest)
+#include "help_viewer_test.moc"
