@@ -1,0 +1,44 @@
+"""The main window keeps its size: a resize request from outside
+(xdotool windowsize) and a drag of its frame's bottom-right corner both
+leave the client area as it was."""
+
+import harness
+
+
+def expect_size_kept(desktop, game, size, what):
+    """The client size must be `size` again and stay so for a moment: a
+    window that springs back passes, one left at another size does not."""
+    steady = []
+
+    def probe():
+        window = desktop.window(game.window.wid)
+        steady.append(window is not None and (window.width, window.height) == size)
+        return len(steady) >= 8 and all(steady[-8:])
+
+    try:
+        harness.wait_for(f"the window to keep its size after {what}", probe, interval=0.05)
+    except harness.StepFailed:
+        window = desktop.window(game.window.wid)
+        raise harness.StepFailed(f"after {what} the client area is "
+                                 f"{window.width}x{window.height}, not {size[0]}x{size[1]}") from None
+
+
+def scenario(desktop, args):
+    game = harness.start_game(desktop, args)
+    size = (game.window.width, game.window.height)
+
+    with desktop.step("windowsize"):
+        desktop.xdotool("windowsize", game.window.wid, size[0] + 120, size[1] + 90)
+        expect_size_kept(desktop, game, size, "a resize request")
+    with desktop.step("corner-drag"):
+        window = desktop.window(game.window.wid)
+        left, right, top, bottom = desktop.frame_extents(window)
+        corner_x = window.x + window.width + right - 1
+        corner_y = window.y + window.height + bottom - 1
+        desktop.drag(corner_x, corner_y, corner_x + 80, corner_y + 60)
+        expect_size_kept(desktop, game, size, "a drag of the frame's corner")
+    with desktop.step("board-still-there"):
+        game.expect_board(harness.ENGLISH_START, 11)
+
+
+harness.main(scenario)

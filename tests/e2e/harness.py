@@ -1,0 +1,686 @@
+"""A private X desktop for driving the real game as a player would.
+
+Desktop starts its own Xvfb on a free display and an openbox window manager
+on it, and stops both by process id when it is closed, whatever happened in
+between. Input goes in only through xdotool (real pointer and key events);
+what comes back is what a player sees: the managed windows with their titles
+and geometry, and screenshots of the whole screen.
+"""
+
+import argparse
+import contextlib
+import ctypes
+import math
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+# Everything that waits scales by this factor, so a run under valgrind can
+# give the program the time it needs without making the normal run slow.
+SLOWDOWN = float(os.environ.get("QUORVEL_E2E_SLOWDOWN", "1"))
+
+_PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    # If the harness itself is killed (ctest timeout), the X server, the
+    # window manager and the game go with it instead of lingering.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=5.0, interval=0.02):
+    """Polls probe() until it returns something true and returns that."""
+    deadline = time.monotonic() + timeout * SLOWDOWN
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise StepFailed(f"gave up after {timeout * SLOWDOWN:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Screenshot:
+    """The whole screen as 8-bit RGB, read from a binary PPM."""
+
+    def __init__(self, ppm):
+        magic, width, height, maxval, rest = ppm.split(maxsplit=4)
+        if magic != b"P6" or maxval != b"255":
+            raise ValueError("unexpected screenshot format")
+        self.width, self.height = int(width), int(height)
+        self.data = rest[: self.width * self.height * 3]
+        self.ppm = ppm
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i : i + 3])
+
+    def region(self, x, y, w, h):
+        """Rows of pixels of the rectangle, top row first."""
+        return [[self.pixel(x + i, y + j) for i in range(w)] for j in range(h)]
+
+    def save_png(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(["convert", "ppm:-", "png:" + path], input=self.ppm, check=True)
+
+
+class Window:
+    """One managed top-level window: its X id, title and client rectangle."""
+
+    def __init__(self, wid, title, x, y, width, height):
+        self.wid, self.title = wid, title
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __repr__(self):
+        return f"Window({self.wid:#x}, {self.title!r}, {self.width}x{self.height}+{self.x}+{self.y})"
+
+
+class Desktop:
+    """An Xvfb display with openbox, for the length of a `with` block."""
+
+    def __init__(self, artifacts_dir, test_name):
+        self.artifacts_dir = artifacts_dir
+        self.test_name = test_name
+        self.scratch = tempfile.mkdtemp(prefix=f"quorvel-{test_name}-")
+        runtime = os.path.join(self.scratch, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.scratch,
+            "XDG_RUNTIME_DIR": runtime,
+            "LANG": "C.UTF-8",
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        self._procs = []  # started by us, stopped in reverse order
+
+    # -- lifetime ---------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def spawn(self, argv, log_name, cwd=None, extra_env=None):
+        """Starts a program on this display; its output goes to a log file."""
+        env = dict(self.env, **(extra_env or {}))
+        log = open(os.path.join(self.scratch, log_name), "wb")
+        proc = subprocess.Popen(argv, env=env, cwd=cwd or self.scratch, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=subprocess.STDOUT,
+                                preexec_fn=_die_with_parent, start_new_session=True)
+        log.close()
+        self._procs.append(proc)
+        return proc
+
+    def log(self, log_name):
+        with open(os.path.join(self.scratch, log_name), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def close(self):
+        for proc in reversed(self._procs):
+            stop_process(proc)
+        self._procs.clear()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def _start_x(self):
+        # The server picks a free display itself (-displayfd) and writes its
+        # number once it accepts connections: no guessing, no race with the
+        # other tests that start servers at the same moment.
+        read_end, write_end = os.pipe()
+        try:
+            proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp", "-noreset"],
+                env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
+                pass_fds=(write_end,), preexec_fn=_die_with_parent, start_new_session=True)
+            self._procs.append(proc)
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 10
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise StepFailed("Xvfb did not report a display: " + self.log("xvfb.log"))
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+        wait_for("the X server to answer",
+                 lambda: self.query(["xdpyinfo"]) is not None, timeout=10)
+
+    def _start_window_manager(self):
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_for("openbox to manage the screen",
+                 lambda: "window id" in (self.query(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]) or ""),
+                 timeout=10)
+
+    # -- reading the screen ----------------------------------------------
+
+    def query(self, argv):
+        """Runs an X client and returns its output, or None if it failed."""
+        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=20 * SLOWDOWN)
+        if done.returncode != 0:
+            return None
+        return done.stdout.decode("utf-8", "replace")
+
+    def windows(self):
+        """The top-level windows the window manager shows, in mapping order."""
+        out = self.query(["xprop", "-root", "-notype", "_NET_CLIENT_LIST"]) or ""
+        if "#" not in out:
+            return []
+        found = []
+        for token in out.split("#", 1)[1].split(","):
+            if not token.strip():
+                continue
+            wid = int(token.strip(), 16)
+            window = self.window(wid)
+            if window is not None:
+                found.append(window)
+        return found
+
+    def window(self, wid):
+        """The window's title and client rectangle, or None once it is gone."""
+        title = self.query(["xdotool", "getwindowname", str(wid)])
+        info = self.query(["xwininfo", "-id", str(wid)])
+        if title is None or info is None or "IsViewable" not in info:
+            return None
+        fields = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return Window(wid, title.rstrip("\n"), int(fields["Absolute upper-left X"]),
+                      int(fields["Absolute upper-left Y"]), int(fields["Width"]), int(fields["Height"]))
+
+    def windows_titled(self, title):
+        return [w for w in self.windows() if w.title == title]
+
+    def wait_window(self, title, timeout=10.0):
+        return wait_for(f"a window titled {title!r}", lambda: (self.windows_titled(title) or [None])[0],
+                        timeout)
+
+    def wait_gone(self, window, timeout=5.0):
+        wait_for(f"the window {window.title!r} to close", lambda: self.window(window.wid) is None, timeout)
+
+    def frame_extents(self, window):
+        """left, right, top, bottom: the window manager's frame around the client."""
+        out = self.query(["xprop", "-id", str(window.wid), "-notype", "_NET_FRAME_EXTENTS"]) or ""
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def screenshot(self):
+        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              capture_output=True, check=True, timeout=20 * SLOWDOWN)
+        return Screenshot(done.stdout)
+
+    # -- input --------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.env, check=True,
+                       capture_output=True, timeout=20 * SLOWDOWN)
+
+    def click(self, x, y):
+        self.xdotool("mousemove", x, y, "click", "--delay", "30", "1")
+
+    def key(self, *keys):
+        """Presses each key (xdotool syntax, such as alt+o) in turn."""
+        self.xdotool("key", "--delay", "30", *keys)
+
+    def drag(self, x0, y0, x1, y1, steps=8):
+        """Holds the left button at (x0, y0), moves to (x1, y1) and lets go."""
+        args = ["mousemove", x0, y0, "mousedown", "1"]
+        for i in range(1, steps + 1):
+            args += ["mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps,
+                     "sleep", "0.02"]
+        args += ["mouseup", "1"]
+        self.xdotool(*args)
+
+    # -- failing steps -----------------------------------------------------
+
+    @contextlib.contextmanager
+    def step(self, name):
+        """A named step: when it fails, the screen is kept as
+        <artifacts>/<test>-<step>.png before the failure goes on."""
+        try:
+            yield
+        except BaseException as err:
+            if getattr(err, "screen_kept", False):
+                raise
+            path = os.path.join(self.artifacts_dir, f"{self.test_name}-{name}.png")
+            try:
+                self.screenshot().save_png(path)
+                print(f"screenshot of the failing step: {path}", flush=True)
+            except Exception as shot_err:  # the display itself may be what failed
+                print(f"no screenshot of the failing step: {shot_err}", flush=True)
+            with contextlib.suppress(AttributeError):
+                err.screen_kept = True
+            raise
+        if os.environ.get("QUORVEL_E2E_KEEP_SCREENS"):
+            self.screenshot().save_png(
+                os.path.join(self.artifacts_dir, "all", f"{self.test_name}-{name}.png"))
+
+
+def stop_process(proc, grace=3.0):
+    """Ends a process we started, by its id: TERM, then KILL if it lingers."""
+    if proc.poll() is not None:
+        return
+    with contextlib.suppress(ProcessLookupError):
+        proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(grace * SLOWDOWN)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            proc.kill()
+        proc.wait()
+
+
+def session_processes(sid):
+    """Ids of live processes in session `sid` (the game started its own)."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # fields after the name: state ppid pgrp session ...
+        if fields[0] != "Z" and int(fields[3]) == sid:
+            pids.append(int(entry))
+    return pids
+
+
+# -- the game as a player sees it -------------------------------------------
+
+TWIPS_PER_PIXEL = 15
+
+
+def px(twips):
+    """Twips to pixels; every position in the game's window is in twips."""
+    return twips / TWIPS_PER_PIXEL
+
+
+# Cell grids: left edges (= top edges) and extents of columns 0.., in twips,
+# from the top-left corner of the board area (the client area under the menu
+# bar). Width 11 is Image1 (English, French), width 8 is Image2 (Spanish).
+GRIDS = {
+    11: ([120, 360, 600, 1080, 1560, 2040, 2520, 3000, 3480, 4080, 4320],
+         [135, 135, 480, 480, 480, 480, 480, 480, 480, 135, 135]),
+    8: ([840, 1080, 1320, 1800, 2280, 2760, 3360, 3600],
+        [135, 135, 480, 480, 480, 480, 135, 135]),
+}
+
+RING_BOX = (120, 360, 4335, 3855)        # Shape1: left, top, width, height
+RING_RGB = (64, 0, 0)
+COUNT_LABEL = (0, 0, 1575, 375)          # Label2
+EXIT_BUTTON = (3120, 4440, 1215, 375)    # Command1
+INITIALIZE_BUTTON = (1680, 4440, 1215, 375)  # Command2
+VICTORY_OK = (2040, 1080, 1215, 375)     # Form4.Command1
+ABOUT_OK = (1200, 1440, 975, 375)        # Form3.Command1
+
+MAIN_TITLE = "Quorvel  Ver 1.0"
+ABOUT_TITLE = "About Quorvel"
+VICTORY_TITLE = "やったね！！"
+MESSAGE_TITLE = "Quorvel"
+
+# The boards as set up, in the 32-pixel cells (columns and rows 2..8 of
+# Image1, 2..5 of Image2): O marble, . hole, + plain wood, - no picture.
+ENGLISH_START = """
+    --OOO--
+    -+OOO+-
+    OOOOOOO
+    OOO.OOO
+    OOOOOOO
+    -+OOO+-
+    --OOO--
+"""
+FRENCH_START = """
+    --OOO--
+    -OOOOO-
+    OOOOOOO
+    OOO.OOO
+    OOOOOOO
+    -OOOOO-
+    --OOO--
+"""
+# The English board with (5, 3), the marble that can jump into the centre,
+# picked up.
+ENGLISH_PICKED_UP = """
+    --OOO--
+    -+O*O+-
+    OOOOOOO
+    OOO.OOO
+    OOOOOOO
+    -+OOO+-
+    --OOO--
+"""
+SPANISH_START = """
+    OOOO
+    OOOO
+    OOOO
+    OOOO
+"""
+
+# Symbols of the board diagrams the tests expect, and the picture each names.
+SYMBOLS = {"O": "ball", "*": "ball2", ".": "ball3", "+": "ball4", "-": None, "~": "wood"}
+# Where the plain tile matches the background pixel for pixel, the screen
+# cannot tell them apart; "~" then stands for either.
+WOOD = "~"
+
+
+def tidy(diagram):
+    return "\n".join(line.strip() for line in diagram.strip().splitlines())
+
+
+def diagrams_agree(want, seen):
+    return len(want) == len(seen) and all(
+        w == s or (s == WOOD and w in "+-") for w, s in zip(want, seen))
+
+
+class Position:
+    """What the board should show, kept as a diagram while jumps are played
+    on it: a jump empties its start and the cell jumped over and fills the
+    landing hole; the Spanish opening click empties one cell."""
+
+    def __init__(self, diagram, width):
+        self.width = width
+        self.rows = [list(line.strip()) for line in diagram.strip().splitlines()]
+
+    def _cell(self, k):
+        return k // self.width - 2, k % self.width - 2  # the diagrams start at column and row 2
+
+    def take_off(self, k):
+        row, col = self._cell(k)
+        self.rows[row][col] = "."
+
+    def jump(self, k_from, k_to):
+        self.take_off(k_from)
+        self.take_off((k_from + k_to) // 2)
+        row, col = self._cell(k_to)
+        self.rows[row][col] = "O"
+
+    def diagram(self):
+        return "\n".join("".join(row) for row in self.rows)
+
+
+def centre(rect):
+    left, top, width, height = rect
+    return px(left + width / 2), px(top + height / 2)
+
+
+def read_bmp(path):
+    """An uncompressed 8-bit (palette) or 24-bit BMP as rows of RGB, top first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise ValueError(f"{path}: not a BMP")
+    offset = int.from_bytes(data[10:14], "little")
+    header = int.from_bytes(data[14:18], "little")
+    width = int.from_bytes(data[18:22], "little", signed=True)
+    height = int.from_bytes(data[22:26], "little", signed=True)
+    bits = int.from_bytes(data[28:30], "little")
+    if int.from_bytes(data[30:34], "little") != 0 or bits not in (8, 24):
+        raise ValueError(f"{path}: compressed or {bits}-bit BMP")
+    colours = int.from_bytes(data[46:50], "little") or 256
+    palette = [tuple(data[14 + header + 4 * i + 2 - c] for c in range(3)) for i in range(colours)]
+    stride = (width * bits // 8 + 3) // 4 * 4
+    rows = []
+    for r in range(abs(height)):
+        start = offset + stride * (abs(height) - 1 - r if height > 0 else r)
+        line = data[start : start + stride]
+        if bits == 8:
+            rows.append([palette[b] for b in line[:width]])
+        else:
+            rows.append([(line[3 * i + 2], line[3 * i + 1], line[3 * i]) for i in range(width)])
+    return rows
+
+
+def difference(a, b, keep=None):
+    """Mean absolute difference per channel between two equal-sized pictures,
+    over the pixels (x, y) for which keep(x, y) holds (all when None)."""
+    total = count = 0
+    for y, (row_a, row_b) in enumerate(zip(a, b)):
+        for x, (pa, pb) in enumerate(zip(row_a, row_b)):
+            if (x + y) % 2 == 0 and (keep is None or keep(x, y)):  # half the pixels are plenty
+                total += abs(pa[0] - pb[0]) + abs(pa[1] - pb[1]) + abs(pa[2] - pb[2])
+                count += 3
+    return total / max(count, 1)
+
+
+def crop(rows, x, y, w, h):
+    return [row[x : x + w] for row in rows[y : y + h]]
+
+
+class GameWindow:
+    """The running game: its process, its main window and its board."""
+
+    def __init__(self, desktop, program, pictures_dir, wrapper=(), cwd=None):
+        self.desktop = desktop
+        self.tiles = {name: read_bmp(os.path.join(pictures_dir, name + ".bmp"))
+                      for name in ("ball", "ball2", "ball3", "ball4")}
+        self.background = read_bmp(os.path.join(pictures_dir, "background.bmp"))
+        self.proc = desktop.spawn([*wrapper, program], "game.log", cwd=cwd)
+        self.window = desktop.wait_window(MAIN_TITLE, timeout=15)
+        self.board_top = self._find_board_top()
+
+    # -- where things are on the screen
+
+    def _find_board_top(self):
+        """Height of the menu bar: where the background picture starts in the
+        client area. A strip right of the count label is matched against the
+        picture's top rows (the ring passes lower down)."""
+        strip = crop(self.background, 110, 0, 190, 8)
+
+        def probe():
+            shot = self.desktop.screenshot()
+            best = min(range(0, 80), key=lambda dy: difference(
+                shot.region(self.window.x + 110, self.window.y + dy, 190, 8), strip))
+            score = difference(shot.region(self.window.x + 110, self.window.y + best, 190, 8), strip)
+            return (best,) if score < 2 else None
+
+        return wait_for("the background picture under the menu bar", probe)[0]
+
+    def screen_point(self, x, y):
+        """Board-area pixels (floats allowed) to whole screen pixels."""
+        return self.window.x + int(x), self.window.y + self.board_top + int(y)
+
+    def cell_rect(self, col, row, width):
+        left, extent = GRIDS[width]
+        return (left[col], left[row], extent[col], extent[row])
+
+    def click_cell(self, col, row, width):
+        self.desktop.click(*self.screen_point(*centre(self.cell_rect(col, row, width))))
+
+    def click_button(self, rect, window=None):
+        """A click at the centre of a control given in twips; `window` is a
+        dialog (its client area has no menu bar), else the main window."""
+        x, y = centre(rect)
+        if window is None:
+            self.desktop.click(*self.screen_point(x, y))
+        else:
+            self.desktop.click(window.x + int(x), window.y + int(y))
+
+    def clicks_for_jumps(self, jumps, width):
+        """xdotool arguments for a run of jumps, each two clicks."""
+        args = []
+        for k_from, k_to in jumps:
+            for k in (k_from, k_to):
+                x, y = self.screen_point(*centre(self.cell_rect(k % width, k // width, width)))
+                args += ["mousemove", x, y, "click", "--delay", "30", "1"]
+        return args
+
+    def answer_opening_message(self):
+        """The Spanish board's opening message: a box titled "Quorvel",
+        answered with Return."""
+        box = self.desktop.wait_window(MESSAGE_TITLE)
+        self.desktop.key("Return")
+        self.desktop.wait_gone(box)
+
+    # -- what the board shows
+
+    def tile_at(self, shot, col, row, width):
+        """Which picture a 32-pixel cell shows: a tile's name, None for no
+        picture (the background shows through), "wood" where those two look
+        the same, or '?' with the scores."""
+        left, top, _, _ = (int(px(v)) for v in self.cell_rect(col, row, width))
+        seen = shot.region(*self.screen_point(left, top), 32, 32)
+        candidates = dict(self.tiles)
+        candidates[None] = crop(self.background, left, top, 32, 32)
+        # The ring crosses the corner cells outside the layouts, which show the
+        # background: leave its band (antialiased edges included) out.
+        ring_x, ring_y, ring_r = self.ring_circle()
+
+        def off_ring(x, y):
+            return not (ring_r - 9 <= math.hypot(left + x + 0.5 - ring_x, top + y + 0.5 - ring_y) <= ring_r + 5)
+
+        scores = {name: difference(seen, picture, off_ring) for name, picture in candidates.items()}
+        best = min(scores, key=scores.get)
+        if best in ("ball4", None) and abs(scores["ball4"] - scores[None]) < 0.2:
+            return "wood"  # the plain tile and the background agree here
+        if scores[best] > 6:
+            return "?" + ",".join(f"{n}:{s:.0f}" for n, s in scores.items())
+        return best
+
+    def board_diagram(self, shot, width):
+        """The 32-pixel cells as a diagram, rows of symbols (border cells left out)."""
+        names = {v: k for k, v in SYMBOLS.items()}
+        inner = [i for i, e in enumerate(GRIDS[width][1]) if e == 480]
+        lines = []
+        for row in inner:
+            line = ""
+            for col in inner:
+                tile = self.tile_at(shot, col, row, width)
+                line += names.get(tile, "?")
+            lines.append(line)
+        return "\n".join(lines)
+
+    def shows(self, shot, diagram, width):
+        """Whether the screenshot shows `diagram` (rows of O * . + - for the
+        32-pixel cells only; see SYMBOLS)."""
+        return diagrams_agree(tidy(diagram), self.board_diagram(shot, width))
+
+    def expect_board(self, diagram, width, timeout=3.0):
+        """Waits until the board shows `diagram` and returns the screenshot
+        that showed it."""
+        want = tidy(diagram)
+        seen = {}
+
+        def probe():
+            shot = self.desktop.screenshot()
+            seen["board"] = self.board_diagram(shot, width)
+            return shot if diagrams_agree(want, seen["board"]) else None
+
+        try:
+            return wait_for("the board to show\n" + want, probe, timeout)
+        except StepFailed as err:
+            raise StepFailed(f"{err}\nbut it shows\n{seen.get('board')}") from None
+
+    @staticmethod
+    def ring_circle():
+        """Centre and outer radius of the ring, in board-area pixels."""
+        left, top, width, height = (px(v) for v in RING_BOX)
+        return left + width / 2, top + height / 2, min(width, height) / 2
+
+    def ring_ok(self, shot):
+        """The dark red ring: found along each of 12 rays from its centre, at
+        its radius, and not inside the board."""
+        cx, cy, radius = self.ring_circle()
+        missing = []
+        for i in range(12):
+            dx, dy = math.cos(math.pi * i / 6), math.sin(math.pi * i / 6)
+            hits = [r for r in range(int(radius) - 9, int(radius) + 4)
+                    if near(shot.pixel(*self.screen_point(cx + r * dx, cy + r * dy)), RING_RGB)]
+            if not hits:
+                missing.append(i * 30)
+        return missing
+
+    def count_label(self, shot):
+        x, y = self.screen_point(0, 0)
+        left, top, width, height = (int(px(v)) for v in COUNT_LABEL)
+        return shot.region(x + left, y + top, width, height)
+
+    # -- the end of the process
+
+    def wait_exit(self, timeout=5.0):
+        """Waits for the program to end; returns its exit status and the ids of
+        any process it left running."""
+        try:
+            status = self.proc.wait(timeout * SLOWDOWN)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
+        return status, session_processes(self.proc.pid)
+
+
+def near(rgb, want, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(rgb, want))
+
+
+# -- running one test ---------------------------------------------------------
+
+def main(scenario):
+    """Entry point of a test script: scenario(desktop, args) runs on a fresh
+    desktop. Arguments: --program, --pictures, --artifacts, --name, and
+    whatever the scenario reads from args.extra."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--pictures", required=True)
+    parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--name", required=True)
+    parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
+    parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
+    parser.add_argument("extra", nargs="*")
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    started = time.monotonic()
+    with Desktop(args.artifacts, args.name) as desktop:
+        try:
+            with desktop.step("start"):
+                scenario(desktop, args)
+        except BaseException:
+            log = os.path.join(desktop.scratch, "game.log")
+            if os.path.exists(log):
+                print("--- program output ---\n" + desktop.log("game.log"), flush=True)
+            raise
+    print(f"{args.name}: passed in {time.monotonic() - started:.1f} s")
+
+
+def start_game(desktop, args, cwd=None):
+    return GameWindow(desktop, args.program, args.pictures, wrapper=args.wrapper.split(), cwd=cwd)
+
+
+def winning_game(args, board):
+    """The clicks of a won game from the helper program: the opening click
+    (or None) and a list of (from, to) cell indices."""
+    out = subprocess.run([args.winning_clicks, board], capture_output=True, text=True, check=True).stdout
+    opening, jumps = None, []
+    for line in out.splitlines():
+        words = line.split()
+        if words[:1] == ["open"]:
+            opening = int(words[1])
+        elif words[:1] == ["jump"]:
+            jumps.append((int(words[1]), int(words[2])))
+    return opening, jumps
