@@ -641,10 +641,11 @@ def near(rgb, want, tolerance=12):
 
 # -- running one test ---------------------------------------------------------
 
-def main(scenario):
+def main(scenario, more_options=None):
     """Entry point of a test script: scenario(desktop, args) runs on a fresh
-    desktop. Arguments: --program, --pictures, --artifacts, --name, and
-    whatever the scenario reads from args.extra."""
+    desktop. Arguments: --program, --pictures, --artifacts, --name, those
+    that more_options(parser) adds, and words the scenario reads from
+    args.extra."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--pictures", required=True)
@@ -653,6 +654,8 @@ def main(scenario):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("extra", nargs="*")
+    if more_options:
+        more_options(parser)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     started = time.monotonic()

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs the build tree into a scratch prefix and checks that every file is
+# where a desktop expects it, and that the desktop entry and the AppStream
+# metadata pass their validators.
+#   check_install_tree.sh <build dir> <scratch dir> <app id>
+set -eu
+build=$1 scratch=$2 id=$3
+rm -rf "$scratch"
+cmake --install "$build" --prefix "$scratch/usr" >/dev/null
+
+fail() { echo "FAIL: $*"; exit 1; }
+root=$scratch/usr
+[ -x "$root/bin/quorvel" ] || fail "no program in bin/"
+[ -s "$root/bin/pelq.hlp" ] || fail "no help file beside the program"
+cmp -s "$root/bin/pelq.hlp" "$(dirname "$0")/../resources/pelq.hlp" || fail "bin/pelq.hlp is not the help file"
+
+desktop=$root/share/applications/$id.desktop
+[ -f "$desktop" ] || fail "no desktop entry $desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $desktop"
+grep -qx 'Categories=Game;BoardGame;' "$desktop" || fail "desktop entry not in Game;BoardGame;"
+grep -qx "Icon=$id" "$desktop" || fail "desktop entry names another icon"
+
+icon=$root/share/icons/hicolor/32x32/apps/$id.png
+file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "icon is not a 32 x 32 PNG: $(file "$icon")"
+
+metainfo=$root/share/metainfo/$id.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream metadata $metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $metainfo"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metadata does not launch the desktop entry"
+
+[ -f "$root/share/man/man6/quorvel.6.gz" ] || fail "no manual page"
+[ -f "$root/share/doc/quorvel/copyright" ] || fail "no copyright file"
+echo "install tree complete under $root"
+rm -rf "$scratch"
