@@ -3,6 +3,8 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
@@ -43,6 +45,17 @@ test-asan: deps-test
 	cmake -S . -B $(ASAN_BUILD) -DQUORVEL_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzzer needs clang's libFuzzer, so it has a build of its own. It runs
+# on a copy of the committed corpus; a failing input lands in $(FUZZ_BUILD)
+# as crash-*. Its saves go to a scratch directory in memory when there is one.
+fuzz: deps-test
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUORVEL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzz
+	rm -rf $(FUZZ_BUILD)/corpus && cp -r tests/fuzz/corpus $(FUZZ_BUILD)/corpus
+	cd $(FUZZ_BUILD) && if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi && \
+	  tests/fuzz/quorvel_fuzz -max_total_time=$(FUZZ_TIME) -max_len=1024 \
+	  -artifact_prefix=$$PWD/ -print_final_stats=1 corpus
 
 package: deps-test
 	@$(MAKE) --no-print-directory build
