@@ -48,7 +48,9 @@ Form3::Form3(QWidget* owner) : QDialog(owner) {
     gothic.setStrikeOut(false);
     Label1->setFont(gothic);
 
-    MakeLabel(this, "Label2", QStringLiteral("Copyright (C) 2026 The Quorvel developers"),
+    // Short enough that, centred in a box that runs past the right edge, the
+    // whole line still shows.
+    MakeLabel(this, "Label2", QStringLiteral("© 2026 The Quorvel developers"),
               TwipsRect(120, 840, 3735, 495), Qt::AlignHCenter | Qt::AlignTop);
 
     auto* Command1 = new FocusButton(QStringLiteral("Ok"), this);

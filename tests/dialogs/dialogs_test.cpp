@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app_fonts.h"
 #include "form3.h"
 #include "form4.h"
 #include "modal_watch.h"
@@ -41,8 +42,8 @@ class DialogsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        // The main window maps the design's Gothic family the same way at start-up.
-        QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+        // The fonts the game sets up at start-up, the Gothic substitution among them.
+        SetUpAppFonts();
         owner_.resize(320, 200);
         owner_.move(600, 400);
         ownerButton_ = new QPushButton(QStringLiteral("Exit"), &owner_);
@@ -136,7 +137,8 @@ private slots:
         QString label1Text, label2Text, buttonText, actualFamily;
         Qt::Alignment label1Align, label2Align;
         bool opaque = false;
-        int label2Right = 0, clientWidth = 0;
+        int label2Right = 0, clientWidth = 0, noticeWidth = 0;
+        double noticeCentre = 0;
         ModalWatch watch([&](QWidget* w) {
             auto* label1 = w->findChild<QLabel*>("Label1");
             auto* label2 = w->findChild<QLabel*>("Label2");
@@ -153,6 +155,8 @@ private slots:
                      label1->backgroundRole() == QPalette::Window &&
                      label2->backgroundRole() == QPalette::Window;
             label2Right = label2->geometry().right();
+            noticeCentre = label2->geometry().x() + label2->width() / 2.0;
+            noticeWidth = label2->fontMetrics().horizontalAdvance(label2->text());
             clientWidth = w->width();
             w->close();
         });
@@ -166,8 +170,10 @@ private slots:
         QVERIFY(!label1Font.italic() && !label1Font.underline() && !label1Font.strikeOut());
         QVERIFY(label1Align.testFlag(Qt::AlignLeft));
         QVERIFY(label2Align.testFlag(Qt::AlignHCenter));
-        QVERIFY(label2Text.startsWith(QStringLiteral("Copyright")));
+        QVERIFY(label2Text.startsWith(QStringLiteral("© 2026")));
         QVERIFY(!label2Text.contains(QLatin1Char('\n')));
+        // Centred in its box, the whole line stays left of the window's edge.
+        QVERIFY2(noticeCentre + noticeWidth / 2.0 <= clientWidth, qPrintable(QString::number(noticeWidth)));
         QCOMPARE(buttonText, QStringLiteral("Ok"));
         QVERIFY(opaque);
         // The labels reach past the right edge and are cut off there.
@@ -210,7 +216,8 @@ private slots:
     }
 
     void aboutEnterDoesNotCloseTabThenSpaceDoes() {
-        QString focusAtOpen, focusAfterTab;
+        QString focusAtOpen;
+        QStringList focusAfterTabs;
         bool openAfterKeys = false, closedBySpace = false;
         bool anyDefault = true;  // until the buttons have been looked at
         ModalWatch watch([&](QWidget* w) {
@@ -224,17 +231,20 @@ private slots:
             QApplication::processEvents();
             openAfterKeys = dialog && dialog->isVisible();
             if (!openAfterKeys) return;
-            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
-            focusAfterTab = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            // Tab goes round the two focus stops and back to the button.
+            for (int tab = 0; tab < 3; ++tab) {
+                QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+                focusAfterTabs << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+            }
             QTest::keyClick(w->focusWidget(), Qt::Key_Space);
             closedBySpace = !dialog || !dialog->isVisible();
         });
         Form3::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QCOMPARE(focusAtOpen, QStringLiteral("Picture1"));
-        QVERIFY(!anyDefault);
         QVERIFY(openAfterKeys);
-        QCOMPARE(focusAfterTab, QStringLiteral("Command1"));
+        QVERIFY(!anyDefault);
+        QCOMPARE(focusAfterTabs, QStringList({"Command1", "Picture1", "Command1"}));
         QVERIFY(closedBySpace);
     }
 
@@ -246,8 +256,6 @@ private slots:
         QTest::newRow("victory Return") << "Form4" << 0 << int(Qt::Key_Return);
         QTest::newRow("victory Enter") << "Form4" << 0 << int(Qt::Key_Enter);
         QTest::newRow("About Ok Return") << "Form3" << 1 << int(Qt::Key_Return);
-        // Tab goes round the two focus stops: twice brings it back to the picture.
-        QTest::newRow("About Ok Space after going round") << "Form3" << 3 << int(Qt::Key_Space);
     }
     void focusedButtonIsPressedBySpaceOrEnter() {
         QFETCH(QString, dialog);
@@ -268,18 +276,23 @@ private slots:
         QVERIFY(closed);
     }
 
-    void victoryButtonIsTheOnlyFocusStop() {
+    // Neither dialog has a cancel button: Escape leaves the victory dialog
+    // open, and Tab cannot move the focus off its one button.
+    void victoryKeepsFocusOnItsButtonAndIgnoresEscape() {
         QStringList stops;
+        bool openAfterEscape = false;
         ModalWatch watch([&](QWidget* w) {
             for (auto* c : w->findChildren<QWidget*>())
                 if (c->focusPolicy() & Qt::TabFocus) stops << c->objectName();
             QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
+            openAfterEscape = w->isVisible();
             QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
             stops << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
             w->close();
         });
         Form4::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
+        QVERIFY(openAfterEscape);
         QCOMPARE(stops, QStringList({"Command1", "Command1"}));
     }
 

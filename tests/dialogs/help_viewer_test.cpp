@@ -137,6 +137,7 @@ private slots:
         QVERIFY(viewer->isWindow());
         QCOMPARE(viewer->parentWidget(), nullptr);
         QCOMPARE(viewer->windowModality(), Qt::NonModal);
+        QVERIFY(!viewer->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Quorvel ヘルプ"));
         QVERIFY(Browser(viewer)->toPlainText().contains(QStringLiteral("MARKER")));
         QVERIFY(!Browser(viewer)->toPlainText().contains(QStringLiteral("<h1>")));
@@ -205,6 +206,12 @@ private slots:
                  QDir(cwd_->path()).filePath(QStringLiteral("sub/PELQ.HLP")));
         QCOMPARE(FindHelpFile(QStringLiteral("none/pelq.hlp"), folders), QString());
         QCOMPARE(FindHelpFile(QString(), folders), QString());
+    }
+
+    void searchFoldersAreHereThenTheProgramFolder() {
+        QCOMPARE(HelpSearchFolders(), QStringList({cwd_->path(), programDir_}));
+        QVERIFY(QDir::setCurrent(programDir_));
+        QCOMPARE(HelpSearchFolders(), QStringList{programDir_});
     }
 
     void reportsWhatItCannotShow_data() {

@@ -7,7 +7,11 @@
 #include <QStringDecoder>
 
 QStringList HelpSearchFolders() {
-    return {QDir::currentPath(), QCoreApplication::applicationDirPath()};
+    QStringList folders = {QDir::cleanPath(QDir::currentPath()),
+                           QDir::cleanPath(QCoreApplication::applicationDirPath())};
+    // Run from its own folder, the program has one place to look, not two.
+    folders.removeDuplicates();
+    return folders;
 }
 
 namespace {

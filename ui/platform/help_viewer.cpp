@@ -57,6 +57,8 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Quorvel ヘルプ"));
     resize(560, 520);
+    // The game ends with its main window, whether or not help is still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* browser = new HelpBrowser(this);
     browser_ = browser;
