@@ -4,7 +4,6 @@ window of its own and closed again; the game unchanged by both."""
 
 import harness
 
-HELP_TITLE = "Quorvel ヘルプ"
 PICKED_UP_BELOW = """
     --OOO--
     -+OOO+-
@@ -34,13 +33,7 @@ def scenario(desktop, args):
         game.expect_board(harness.ENGLISH_START, 11)
 
     with desktop.step("help-open"):
-        before = {w.wid for w in desktop.windows()}
-        desktop.key("alt+h", "h")
-        viewer = harness.wait_for("a new top-level window", lambda: next(
-            (w for w in desktop.windows() if w.wid not in before), None))
-        assert viewer.title == HELP_TITLE, f"the new window is titled {viewer.title!r}"
-        # The viewer shows the help text; a fault would come as a small message box.
-        assert viewer.width >= 400 and viewer.height >= 300, f"a {viewer.width}x{viewer.height} window"
+        viewer = game.open_help()
     with desktop.step("help-close"):
         desktop.key("Escape")
         desktop.wait_gone(viewer)

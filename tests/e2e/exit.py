@@ -17,9 +17,7 @@ def scenario(desktop, args):
         if how == "button":
             game.click_button(harness.EXIT_BUTTON)
         else:
-            before = len(desktop.windows())
-            desktop.key("alt+h", "h")
-            harness.wait_for("the help viewer", lambda: len(desktop.windows()) > before)
+            game.open_help()
             # Back to the main window: a click on its bare wood, right of the count.
             desktop.click(*game.screen_point(290, 10))
             desktop.key("alt+g", "x")

@@ -346,6 +346,7 @@ MAIN_TITLE = "Quorvel  Ver 1.0"
 ABOUT_TITLE = "About Quorvel"
 VICTORY_TITLE = "やったね！！"
 MESSAGE_TITLE = "Quorvel"
+HELP_TITLE = "Quorvel ヘルプ"
 
 # The boards as set up, in the 32-pixel cells (columns and rows 2..8 of
 # Image1, 2..5 of Image2): O marble, . hole, + plain wood, - no picture.
@@ -540,6 +541,19 @@ class GameWindow:
         self.desktop.key("Return")
         self.desktop.wait_gone(box)
 
+    def open_help(self):
+        """Help from the Help menu's access keys: returns the new top-level
+        window, which must be the viewer showing the help text, not the small
+        box that reports a help file it cannot show."""
+        before = {w.wid for w in self.desktop.windows()}
+        self.desktop.key("alt+h", "h")
+        viewer = wait_for("a new top-level window", lambda: next(
+            (w for w in self.desktop.windows() if w.wid not in before), None))
+        assert viewer.title == HELP_TITLE, f"the new window is titled {viewer.title!r}"
+        assert viewer.width >= 400 and viewer.height >= 300, \
+            f"a {viewer.width}x{viewer.height} window, not the help viewer"
+        return viewer
+
     # -- what the board shows
 
     def tile_at(self, shot, col, row, width):
@@ -658,6 +672,11 @@ def main(scenario, more_options=None):
         more_options(parser)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    # Screens kept from an earlier failing run of this test would mislead.
+    if os.path.isdir(args.artifacts):
+        for old in os.listdir(args.artifacts):
+            if old.startswith(args.name + "-") and old.endswith(".png"):
+                os.remove(os.path.join(args.artifacts, old))
     started = time.monotonic()
     with Desktop(args.artifacts, args.name) as desktop:
         try:

@@ -25,12 +25,7 @@ def scenario(desktop, args):
     with desktop.step("window"):
         game.expect_board(harness.ENGLISH_START, 11)
     with desktop.step("help"):
-        before = {w.wid for w in desktop.windows()}
-        desktop.key("alt+h", "h")
-        viewer = harness.wait_for("a new top-level window", lambda: next(
-            (w for w in desktop.windows() if w.wid not in before), None))
-        assert viewer.width >= 400 and viewer.height >= 300, \
-            f"a {viewer.width}x{viewer.height} window, not the help viewer: {viewer.title!r}"
+        game.open_help()
     with desktop.step("exit"):
         desktop.click(*game.screen_point(290, 10))
         game.click_button(harness.EXIT_BUTTON)
