@@ -49,12 +49,14 @@ test-asan: deps-test
 # The fuzzer needs clang's libFuzzer, so it has a build of its own. It runs
 # on a copy of the committed corpus; a failing input lands in $(FUZZ_BUILD)
 # as crash-*. Its saves go to a scratch directory in memory when there is one.
+# The fuzzer reaches no toolkit code, so the quick unwinder serves it (the
+# slow one that the sanitized build uses by default costs it 3/4 of its speed).
 fuzz: deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUORVEL_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzz
 	rm -rf $(FUZZ_BUILD)/corpus && cp -r tests/fuzz/corpus $(FUZZ_BUILD)/corpus
 	cd $(FUZZ_BUILD) && if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi && \
-	  tests/fuzz/quorvel_fuzz -max_total_time=$(FUZZ_TIME) -max_len=1024 \
+	  ASAN_OPTIONS=fast_unwind_on_malloc=1 tests/fuzz/quorvel_fuzz -max_total_time=$(FUZZ_TIME) -max_len=1024 \
 	  -artifact_prefix=$$PWD/ -print_final_stats=1 corpus
 
 package: deps-test
