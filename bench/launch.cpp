@@ -155,6 +155,12 @@ Usage ReadUsage(pid_t pid) {
                 if (key == "voluntary_ctxt_switches:") usage.voluntarySwitches += value;
                 if (key == "nonvoluntary_ctxt_switches:") usage.involuntarySwitches += value;
             }
+            std::ifstream schedstat(base + "/task/" + task->d_name + "/schedstat");
+            double onCpuNs = 0, waitingNs = 0;
+            if (schedstat >> onCpuNs >> waitingNs) {
+                usage.onCpuMs += onCpuNs / 1e6;
+                usage.waitingMs += waitingNs / 1e6;
+            }
         }
         closedir(tasks);
     }

@@ -43,6 +43,8 @@ struct Usage {
     long voluntarySwitches = 0;
     long involuntarySwitches = 0;
     int threads = 0;
+    double onCpuMs = 0;         // from schedstat: time run on a CPU ...
+    double waitingMs = 0;       // ... and time spent runnable, waiting for one
 };
 Usage ReadUsage(pid_t pid);
 

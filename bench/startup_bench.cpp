@@ -25,11 +25,16 @@ struct Subject {
     FirstFrameRule rule;
     std::vector<double> startMs;
     std::vector<double> rssMiB;
+    std::vector<double> onCpuMs;
+    std::vector<double> waitingMs;
     int colours = 0;
 };
 
 void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
     const Started started = StartToFirstFrame(x, s.argv, s.rule, std::chrono::seconds(20));
+    // Read at once, so it tells how much of the start-up was the program's
+    // own work and how much waiting for a CPU the machine gave elsewhere.
+    const Usage atFirstFrame = ReadUsage(started.pid);
     // Held open a moment, so work the program puts off until just after its
     // first frame still counts towards its peak memory.
     std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -38,12 +43,17 @@ void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
     s.startMs.push_back(started.firstFrameMs);
     s.rssMiB.push_back(rssKiB / 1024.0);
     s.colours = started.colours;
+    s.onCpuMs.push_back(atFirstFrame.onCpuMs);
+    s.waitingMs.push_back(atFirstFrame.waitingMs);
 }
 
 void Report(const Subject& s) {
     std::printf("  %-16s start-up %s\n", s.name.c_str(), Describe(Summarise(s.startMs), "ms").c_str());
     std::printf("  %-16s peak RSS %s; %d colours in its first frame\n", "",
                 Describe(Summarise(s.rssMiB), "MiB").c_str(), s.colours);
+    std::printf("  %-16s by its first frame: %.1f ms on a CPU, %.1f ms waiting for one "
+                "(medians, all threads)\n", "", Summarise(s.onCpuMs).median,
+                Summarise(s.waitingMs).median);
 }
 
 }  // namespace
@@ -58,11 +68,11 @@ int main(int argc, char** argv) {
     const std::string baseline = options.Text("baseline");
 
     std::vector<Subject> subjects;
-    subjects.push_back({"baseline", {baseline}, {options.Number("baseline-colours", 4)}, {}, {}});
+    subjects.push_back({"baseline", {baseline}, {options.Number("baseline-colours", 4)}, {}, {}, {}, {}});
     subjects.push_back({"baseline (Latin)", {baseline, "--latin"},
-                        {options.Number("baseline-colours", 4)}, {}, {}});
+                        {options.Number("baseline-colours", 4)}, {}, {}, {}, {}});
     const bool haveGame = IsProgram(game);
-    if (haveGame) subjects.push_back({"game", {game}, {options.Number("game-colours", 300)}, {}, {}});
+    if (haveGame) subjects.push_back({"game", {game}, {options.Number("game-colours", 300)}, {}, {}, {}, {}});
 
     try {
         XSession x;

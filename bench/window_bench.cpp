@@ -1,18 +1,21 @@
 // The board drawing of the real main window, in-process on the offscreen
 // platform: the restart command (SetUpBoard followed by DrawBoard) on the
 // English and French boards, and DrawBoard on the Spanish one, whose restart
-// opens the opening message box and so cannot be timed in-process. Before
+// opens the opening message box and so cannot be timed in-process; and a
+// click on a cell, from the mouse event to its repaint. Before
 // each timed step every playing cell is given another tile, so DrawBoard
 // really has every cell to change, as after a game played out.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include "app_fonts.h"
 #include "form1.h"
+#include "image_cell.h"
 
 namespace {
 
@@ -70,8 +73,34 @@ void RestartPainted(benchmark::State& state, const char* board) { Run(state, boa
 void DrawBoard(benchmark::State& state, const char* board) { Run(state, board, false, false); }
 void DrawBoardPainted(benchmark::State& state, const char* board) { Run(state, board, false, true); }
 
+ImageCell* FindCell(const char* grid, int k) {
+    for (ImageCell* cell : window->findChildren<ImageCell*>(QString::fromLatin1(grid)))
+        if (cell->index() == k) return cell;
+    return nullptr;
+}
+
+// A left click as the toolkit delivers it to the cell, then the repaint it
+// asks for carried out: picks up the marble at (5, 3) and puts it back by
+// turns, so every click changes the cell.
+void CellClickPainted(benchmark::State& state) {
+    ChooseBoard("MENU_OPT_ENG");
+    ImageCell* cell = FindCell("Image1", 38);
+    const QPointF inside(16, 16);
+    for (auto _ : state) {
+        QMouseEvent press(QEvent::MouseButtonPress, inside, cell->mapToGlobal(inside),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, cell->mapToGlobal(inside),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &press);
+        QApplication::sendEvent(cell, &release);
+        QApplication::processEvents();
+    }
+    if (window->state().selection == quorvel::SelectionState::Selected) Trigger("Menu_Option_Init");
+}
+
 }  // namespace
 
+BENCHMARK(CellClickPainted);
 BENCHMARK_CAPTURE(Restart, English, "MENU_OPT_ENG");
 BENCHMARK_CAPTURE(Restart, French, "MENU_OPT_FRANCE");
 BENCHMARK_CAPTURE(DrawBoard, English, "MENU_OPT_ENG");
