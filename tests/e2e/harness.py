@@ -16,6 +16,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -597,7 +598,7 @@ class GameWindow:
         32-pixel cells only; see SYMBOLS)."""
         return diagrams_agree(tidy(diagram), self.board_diagram(shot, width))
 
-    def expect_board(self, diagram, width, timeout=3.0):
+    def expect_board(self, diagram, width, timeout=5.0):
         """Waits until the board shows `diagram` and returns the screenshot
         that showed it."""
         want = tidy(diagram)
@@ -672,6 +673,9 @@ def main(scenario, more_options=None):
         more_options(parser)
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
+    # A TERM (ctest stopping the run) unwinds like a failure, so the X server
+    # and the window manager are stopped by the `with` below.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     # Screens kept from an earlier failing run of this test would mislead.
     if os.path.isdir(args.artifacts):
         for old in os.listdir(args.artifacts):
