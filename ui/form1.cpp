@@ -89,8 +89,8 @@ QSize Form1::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); }
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent),
       game_(*this),
-      client_(new BackgroundArea(Qt::white, QPixmap(QString::fromLatin1(quorvel::pictures::kBackground)),
-                                 this)),
+      client_(new BackgroundArea(
+          Qt::white, QPixmap(QString::fromLatin1(quorvel::pictures::kBackground)), this)),
       record_("Text1", client_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));
