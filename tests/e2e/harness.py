@@ -129,6 +129,9 @@ class Desktop:
         self._procs.append(proc)
         return proc
 
+    def started_pids(self):
+        return {p.pid for p in self._procs}
+
     def log(self, log_name):
         with open(os.path.join(self.scratch, log_name), "rb") as f:
             return f.read().decode("utf-8", "replace")
@@ -298,19 +301,25 @@ def stop_process(proc, grace=3.0):
         proc.wait()
 
 
-def session_processes(sid):
-    """Ids of live processes in session `sid` (the game started its own)."""
+def leftover_processes(sid, display, ours):
+    """Ids of live processes that the game left: those in its session `sid`
+    (it was started as a session of its own), and any other that runs on our
+    `display` but is not one of `ours` (a helper that detached itself)."""
     pids = []
     for entry in os.listdir("/proc"):
-        if not entry.isdigit():
+        if not entry.isdigit() or int(entry) in ours:
             continue
         try:
             with open(f"/proc/{entry}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environ = f.read().split(b"\0")
         except OSError:
             continue
         # fields after the name: state ppid pgrp session ...
-        if fields[0] != "Z" and int(fields[3]) == sid:
+        if fields[0] == "Z":
+            continue
+        if int(fields[3]) == sid or b"DISPLAY=" + display.encode() in environ:
             pids.append(int(entry))
     return pids
 
@@ -647,7 +656,8 @@ class GameWindow:
             status = self.proc.wait(timeout * SLOWDOWN)
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
-        return status, session_processes(self.proc.pid)
+        ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
+        return status, leftover_processes(self.proc.pid, self.desktop.display, ours)
 
 
 def near(rgb, want, tolerance=12):
