@@ -4,10 +4,11 @@
 // at (5, 3) of the English board and puts it back, over and over.
 //
 // click_bench --game PATH [--floor PATH] [--pairs 1000] [--warmup 20]
-//             [--game-colours 300] [--floor-colours 4]
+//             [--game-colours 300] [--floor-colours 4] [--cpus "all CPUs"]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -154,8 +155,10 @@ private:
 namespace {
 
 // Picks and put-backs on a freshly started program; ends the program.
+// Also leaves the program's own CPU time per click (all its threads) in
+// `cpuPerClickMs`.
 std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int minColours,
-                                 int pairs, int warmup) {
+                                 int pairs, int warmup, double& cpuPerClickMs) {
     const Started started =
         StartToFirstFrame(x, {program}, {minColours}, std::chrono::seconds(20));
     try {
@@ -164,9 +167,12 @@ std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int mi
         Clicker clicker(x, started);
         for (int n = 0; n < 2 * warmup; ++n) clicker.Once(n, n % 2 == 0);
         clicker.Forget();
+        const Usage before = ReadUsage(started.pid);
         for (int n = 0; n < 2 * pairs; ++n) clicker.Once(n, n % 2 == 0);
         clicker.Finish();
+        const Usage after = ReadUsage(started.pid);
         TerminateAndReap(started.pid);
+        cpuPerClickMs = (after.onCpuMs - before.onCpuMs) / (2 * pairs);
         return clicker.clicks();
     } catch (...) {
         TerminateAndReap(started.pid);
@@ -174,7 +180,7 @@ std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int mi
     }
 }
 
-Summary Report(const char* name, const std::vector<Click>& clicks) {
+Summary Report(const char* name, const std::vector<Click>& clicks, double cpuPerClickMs) {
     std::vector<double> picks, putBacks, all, damaged;
     for (std::size_t n = 0; n < clicks.size(); ++n) {
         (n % 2 == 0 ? picks : putBacks).push_back(clicks[n].ms);
@@ -188,6 +194,7 @@ Summary Report(const char* name, const std::vector<Click>& clicks) {
     const Summary area = Summarise(damaged);
     std::printf("    repainted per click: median %.0f px, max %.0f px (the cell is %d px)\n",
                 area.median, area.max, kCellSide * kCellSide);
+    std::printf("    its own CPU time per click: %.1f us (all threads)\n", cpuPerClickMs * 1000);
     std::fflush(stdout);
     return Summarise(all);
 }
@@ -200,25 +207,37 @@ int main(int argc, char** argv) {
     const int warmup = options.Number("warmup", 20);
     const std::string game = options.Text("game");
     const std::string floor = options.Text("floor");
-    std::printf("A click: XTest button press and release on cell 38 (5, 3) to its repaint on "
-                "the screen, %d pick-ups and %d put-backs\n", pairs, pairs);
+    // Where the X server, the program and this benchmark may run, as the
+    // runner set it up; named in the output and in the target line.
+    const std::string cpus = options.Text("cpus", "all CPUs");
+    const std::string target = "a click repainted within 2 ms at p99 (" + cpus + ")";
+    std::printf("A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
+                "the screen, %d pick-ups and %d put-backs\n", cpus.c_str(), pairs, pairs);
     std::fflush(stdout);
     try {
         XSession x;
-        if (IsProgram(floor))
-            Report("floor (a bare window with one cell)",
-                   MeasureClicks(x, floor, options.Number("floor-colours", 4), pairs, warmup));
+        Summary floorSummary;
+        double cpuMs = 0;
+        if (IsProgram(floor)) {
+            const auto clicks =
+                MeasureClicks(x, floor, options.Number("floor-colours", 4), pairs, warmup, cpuMs);
+            floorSummary = Report("floor (a bare window with one cell)", clicks, cpuMs);
+        }
         if (!IsProgram(game)) {
-            PrintNotMeasured("a click repainted within 2 ms at p99",
-                             "the game is not built (" + game + ")");
+            PrintNotMeasured(target, "the game is not built (" + game + ")");
             return 0;
         }
-        const Summary s = Report(
-            "game", MeasureClicks(x, game, options.Number("game-colours", 300), pairs, warmup));
-        char detail[160];
-        std::snprintf(detail, sizeof detail, "p99 %.3f ms, median %.3f ms over %d clicks", s.p99,
+        const auto clicks =
+            MeasureClicks(x, game, options.Number("game-colours", 300), pairs, warmup, cpuMs);
+        const Summary s = Report("game", clicks, cpuMs);
+        char detail[200];
+        std::snprintf(detail, sizeof detail, "p99 %.2f ms, median %.2f ms over %d clicks", s.p99,
                       s.median, s.count);
-        PrintVerdict("a click repainted within 2 ms at p99", s.p99 <= 2.0, detail);
+        if (floorSummary.count > 0)
+            std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail),
+                          " (bare window: p99 %.2f ms, median %.2f ms)", floorSummary.p99,
+                          floorSummary.median);
+        PrintVerdict(target, s.p99 <= 2.0, detail);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "click_bench: %s\n", e.what());
         return 1;

@@ -44,6 +44,16 @@ done
   echo
   "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window"
   echo
+  # Again with the X server, the program and the benchmark on one CPU: on a
+  # virtual machine every wake-up that crosses CPUs costs an interrupt
+  # through the host, and this run shows what is left without them.
+  cpu=$(( $(nproc) - 1 ))
+  if taskset -pc "$cpu" "$xvfb_pid" >/dev/null 2>&1; then
+    taskset -c "$cpu" "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window" \
+      --pairs 500 --cpus "one CPU"
+    taskset -pc "0-$cpu" "$xvfb_pid" >/dev/null 2>&1
+  fi
+  echo
   "$bin/idle_bench" --game "$game" --baseline "$bin/baseline_window"
   echo
   echo "In-process, the rules on the window double (Google Benchmark):"
