@@ -11,8 +11,8 @@ cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 root=$scratch/usr
 [ -x "$root/bin/quorvel" ] || fail "no program in bin/"
-[ -s "$root/bin/pelq.hlp" ] || fail "no help file beside the program"
-cmp -s "$root/bin/pelq.hlp" "$(dirname "$0")/../resources/pelq.hlp" || fail "bin/pelq.hlp is not the help file"
+[ -s "$root/share/quorvel/pelq.hlp" ] || fail "no help file in the game's data folder"
+cmp -s "$root/share/quorvel/pelq.hlp" "$(dirname "$0")/../resources/pelq.hlp" || fail "share/quorvel/pelq.hlp is not the help file"
 
 desktop=$root/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"

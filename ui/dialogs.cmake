@@ -7,3 +7,7 @@ target_sources(quorvel_ui PRIVATE
   platform/app_help_file.h platform/app_help_file.cpp
   platform/help_file_reader.h platform/help_file_reader.cpp
   platform/help_viewer.h platform/help_viewer.cpp)
+
+# Where an installed game's help file lies, seen from the program's folder.
+file(RELATIVE_PATH help_from_program "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_DATADIR}/quorvel")
+target_compile_definitions(quorvel_ui PRIVATE QUORVEL_HELP_FROM_PROGRAM="${help_from_program}")

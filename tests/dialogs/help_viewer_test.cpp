@@ -208,10 +208,11 @@ private slots:
         QCOMPARE(FindHelpFile(QString(), folders), QString());
     }
 
-    void searchFoldersAreHereThenTheProgramFolder() {
-        QCOMPARE(HelpSearchFolders(), QStringList({cwd_->path(), programDir_}));
+    void searchFoldersAreHereThenTheProgramFolderThenItsData() {
+        const QString data = QDir::cleanPath(programDir_ + QStringLiteral("/../share/quorvel"));
+        QCOMPARE(HelpSearchFolders(), QStringList({cwd_->path(), programDir_, data}));
         QVERIFY(QDir::setCurrent(programDir_));
-        QCOMPARE(HelpSearchFolders(), QStringList{programDir_});
+        QCOMPARE(HelpSearchFolders(), QStringList({programDir_, data}));
     }
 
     void reportsWhatItCannotShow_data() {

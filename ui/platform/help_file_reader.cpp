@@ -7,8 +7,11 @@
 #include <QStringDecoder>
 
 QStringList HelpSearchFolders() {
-    QStringList folders = {QDir::cleanPath(QDir::currentPath()),
-                           QDir::cleanPath(QCoreApplication::applicationDirPath())};
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // An installed game keeps its help with its other data, not among the
+    // programs; that folder comes last so a help file beside the program wins.
+    QStringList folders = {QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(programFolder),
+                           QDir::cleanPath(programFolder + QStringLiteral("/" QUORVEL_HELP_FROM_PROGRAM))};
     // Run from its own folder, the program has one place to look, not two.
     folders.removeDuplicates();
     return folders;

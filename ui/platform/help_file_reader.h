@@ -8,8 +8,8 @@
 inline constexpr qint64 kMaxHelpFileBytes = 4 * 1024 * 1024;
 
 // Where a bare help-file name is looked for, in this order: the current
-// directory, then the folder that holds the program (once, when they are
-// the same).
+// directory, the folder that holds the program, then the installed game's
+// data folder beside it (each once, when they are the same).
 QStringList HelpSearchFolders();
 
 // The path of the help file called `name`, or an empty string when there is
