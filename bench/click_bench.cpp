@@ -4,7 +4,7 @@
 // at (5, 3) of the English board and puts it back, over and over.
 //
 // click_bench --game PATH [--floor PATH] [--pairs 1000] [--warmup 20]
-//             [--game-colours 300] [--floor-colours 4] [--cpus "all CPUs"]
+//             [--rounds 4] [--game-colours 300] [--floor-colours 4] [--cpus "all CPUs"]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     const Options options(argc, argv);
     const int pairs = options.Number("pairs", 1000);
     const int warmup = options.Number("warmup", 20);
+    const int rounds = std::max(1, options.Number("rounds", 4));
     const std::string game = options.Text("game");
     const std::string floor = options.Text("floor");
     // Where the X server, the program and this benchmark may run, as the
@@ -212,35 +213,61 @@ int main(int argc, char** argv) {
     const std::string cpus = options.Text("cpus", "all CPUs");
     const std::string target = "a click repainted within 2 ms at p99 (" + cpus + ")";
     std::printf("A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
-                "the screen, %d pick-ups and %d put-backs\n", cpus.c_str(), pairs, pairs);
+                "the screen, %d pick-ups and %d put-backs in %d rounds\n", cpus.c_str(), pairs,
+                pairs, rounds);
     std::fflush(stdout);
+    if (!IsProgram(game)) {
+        PrintNotMeasured(target, "the game is not built (" + game + ")");
+        return 0;
+    }
+
+    struct Subject {
+        const char* name;
+        std::string program;
+        int minColours;
+        std::vector<Click> clicks;
+        double cpuMs = 0;
+    };
+    std::vector<Subject> subjects;
+    if (IsProgram(floor))
+        subjects.push_back({"floor (a bare window with one cell)", floor,
+                            options.Number("floor-colours", 4), {}, 0});
+    subjects.push_back({"game", game, options.Number("game-colours", 300), {}, 0});
     try {
         XSession x;
-        Summary floorSummary;
-        double cpuMs = 0;
-        if (IsProgram(floor)) {
-            const auto clicks =
-                MeasureClicks(x, floor, options.Number("floor-colours", 4), pairs, warmup, cpuMs);
-            floorSummary = Report("floor (a bare window with one cell)", clicks, cpuMs);
-        }
-        if (!IsProgram(game)) {
-            PrintNotMeasured(target, "the game is not built (" + game + ")");
-            return 0;
-        }
-        const auto clicks =
-            MeasureClicks(x, game, options.Number("game-colours", 300), pairs, warmup, cpuMs);
-        const Summary s = Report("game", clicks, cpuMs);
-        char detail[200];
-        std::snprintf(detail, sizeof detail, "p99 %.2f ms, median %.2f ms over %d clicks", s.p99,
-                      s.median, s.count);
-        if (floorSummary.count > 0)
-            std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail),
-                          " (bare window: p99 %.2f ms, median %.2f ms)", floorSummary.p99,
-                          floorSummary.median);
-        PrintVerdict(target, s.p99 <= 2.0, detail);
+        // Rounds taking turns, the order reversed every round, so that the
+        // machine's changing load falls on both programs alike.
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t i = 0; i < subjects.size(); ++i) {
+                Subject& subject = subjects[round % 2 ? subjects.size() - 1 - i : i];
+                double cpuMs = 0;
+                const auto clicks = MeasureClicks(x, subject.program, subject.minColours,
+                                                  pairs / rounds, warmup, cpuMs);
+                subject.clicks.insert(subject.clicks.end(), clicks.begin(), clicks.end());
+                subject.cpuMs += cpuMs / rounds;
+            }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "click_bench: %s\n", e.what());
         return 1;
     }
+
+    Summary floorSummary;
+    for (const Subject& subject : subjects) {
+        const Summary summary = Report(subject.name, subject.clicks, subject.cpuMs);
+        if (&subject != &subjects.back()) floorSummary = summary;
+    }
+    const Summary s = Summarise([&] {
+        std::vector<double> all;
+        for (const Click& c : subjects.back().clicks) all.push_back(c.ms);
+        return all;
+    }());
+    char detail[200];
+    std::snprintf(detail, sizeof detail, "p99 %.2f ms, median %.2f ms over %d clicks", s.p99,
+                  s.median, s.count);
+    if (floorSummary.count > 0)
+        std::snprintf(detail + std::strlen(detail), sizeof detail - std::strlen(detail),
+                      " (bare window: p99 %.2f ms, median %.2f ms)", floorSummary.p99,
+                      floorSummary.median);
+    PrintVerdict(target, s.p99 <= 2.0, detail);
     return 0;
 }

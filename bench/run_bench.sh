@@ -29,16 +29,24 @@ if [ ! -s "$tmp/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$tmp/display")"
 export QT_QPA_PLATFORM=xcb
+# Every program measured finds the same private runtime folder.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
+wm="openbox running"
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  wm="NO window manager (openbox did not start: figures not comparable with a desktop)"
 
 {
-  echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
-  echo "Display: Xvfb $DISPLAY 1024x768x24 -noreset, openbox running"
+  machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+  grep -qw hypervisor /proc/cpuinfo && machine="$machine, virtual machine"
+  echo "Machine: $machine, $(uname -sr)"
+  echo "Display: Xvfb $DISPLAY 1024x768x24 -noreset, $wm"
   echo
   "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
   echo
