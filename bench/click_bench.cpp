@@ -73,7 +73,8 @@ public:
         Window child;
         XTranslateCoordinates(x.display(), w_, x.root(), cell_.x + kCellSide / 2,
                               cell_.y + kCellSide / 2, &centreX_, &centreY_, &child);
-        damage_ = XDamageCreate(x.display(), w_, XDamageReportRawRectangles);
+        // The window's repaints keep coming from the DAMAGE object that
+        // watched it start; a second one would report every repaint twice.
     }
 
     // One click on the cell; `darker` says which way its brightness must go.
@@ -133,8 +134,9 @@ private:
                 const auto& a = reinterpret_cast<XDamageNotifyEvent&>(event).area;
                 pixels += static_cast<long>(a.width) * a.height;
                 if (trace_)
-                    std::fprintf(stderr, "  trace: later damage %dx%d+%d+%d at +%.3f ms\n",
-                                 a.width, a.height, a.x, a.y, MsBetween(sent_, Clock::now()));
+                    std::fprintf(stderr, "  trace: later damage %dx%d+%d+%d, %.3f ms after the last click\n",
+                                 a.width, a.height, a.x, a.y,
+                                 clicks_.empty() ? 0.0 : MsBetween(sent_, Clock::now()));
             }
         return pixels;
     }
@@ -143,7 +145,6 @@ private:
     Window w_;
     Rect cell_{};
     int centreX_ = 0, centreY_ = 0;
-    Damage damage_ = 0;
     std::vector<Click> clicks_;
     // BENCH_TRACE set: every repaint of a click is shown on stderr.
     bool trace_ = std::getenv("BENCH_TRACE") != nullptr;

@@ -28,7 +28,9 @@ struct Started {
 // Forks and execs `argv` (the child's output goes to /dev/null unless
 // BENCH_CHILD_OUTPUT is set) and waits until its top-level window (found
 // by _NET_WM_PID among the root's new children) shows a frame that passes
-// `rule`. BENCH_TRACE set: every frame on the way is shown on stderr. Throws std::runtime_error, with the child killed and reaped, when
+// `rule`. The window's DAMAGE object (raw rectangles) stays, so later
+// repaints keep arriving as DamageNotify events. BENCH_TRACE set: every
+// frame on the way is shown on stderr. Throws std::runtime_error, with the child killed and reaped, when
 // the child dies or no such frame comes within `timeout`.
 Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
                           const FirstFrameRule& rule, std::chrono::milliseconds timeout);
