@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
                 Subject& subject = subjects[round % 2 ? subjects.size() - 1 - i : i];
                 double cpuMs = 0;
                 const auto clicks = MeasureClicks(x, subject.program, subject.minColours,
-                                                  pairs / rounds, warmup, cpuMs);
+                                                  (pairs + rounds - 1) / rounds, warmup, cpuMs);
                 subject.clicks.insert(subject.clicks.end(), clicks.begin(), clicks.end());
                 subject.cpuMs += cpuMs / rounds;
             }
