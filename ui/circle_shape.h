@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class CircleShape : public QWidget {
@@ -16,6 +17,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawRing();
+
     QColor borderColor_;
     int borderWidth_;
+    // The ring drawn once: every cell repaint inside it then copies a small
+    // piece instead of stroking the whole antialiased circle again.
+    QPixmap ring_;
 };
