@@ -69,7 +69,9 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   if [ -x "$bin/window_bench" ]; then
     echo
     echo "In-process, the main window on the offscreen platform (Google Benchmark):"
-    QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time=0.2 2>&1
+    # The offscreen platform warns of every fixed-size window; here that says nothing.
+    QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time=0.2 2>&1 |
+      grep -v "does not support propagateSizeHints"
   fi
 } 2>&1 | tee "$tmp/out"
 

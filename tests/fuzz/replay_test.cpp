@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Seed {
     int victories;
     int saves;
 };
+
+// Named by its file in test listings instead of by its bytes.
+void PrintTo(const Seed& seed, std::ostream* out) { *out << seed.file; }
 
 class FuzzSeedTest : public ::testing::TestWithParam<Seed> {};
 
