@@ -9,12 +9,12 @@ JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
-                xvfb xauth openbox xdotool x11-utils imagemagick \
+                python3 procps xvfb xauth openbox xdotool x11-utils imagemagick \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
 
-.PHONY: run test bench test-asan fuzz package build deps-run deps-test
+.PHONY: run test bench test-asan fuzz package build configure-game configure-all deps-run deps-test
 
 deps-run:
 	@scripts/ensure-packages.sh $(RUN_PACKAGES)
@@ -22,16 +22,22 @@ deps-run:
 deps-test:
 	@scripts/ensure-packages.sh $(TEST_PACKAGES)
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD)
+# Playing needs only the game: its configuration leaves the tests out, so
+# `make run` asks for none of their packages. Every other target configures
+# with them; switching back and forth rebuilds nothing of the game.
+configure-game:
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF
 
-build: $(BUILD)/CMakeCache.txt
+configure-all:
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+
+build: configure-all
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: deps-run
-	@$(MAKE) --no-print-directory build
-	@if [ -x $(BUILD)/quorvel ]; then $(BUILD)/quorvel; \
-	 else echo "The game window is not there yet: build/quorvel was not built."; fi
+	@$(MAKE) --no-print-directory configure-game
+	cmake --build $(BUILD) -j $(JOBS) --target quorvel
+	$(BUILD)/quorvel
 
 test: deps-test
 	@$(MAKE) --no-print-directory build
