@@ -12,11 +12,6 @@
 namespace quorvel {
 namespace {
 
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::size_t FilesIn(const std::string& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
                                                   std::filesystem::directory_iterator()));
@@ -26,7 +21,7 @@ TEST(HistoryFileTest, NoJumpWritesOnlyCrLfAndSaysWhere) {
     ScratchDir dir;
     const SaveResult r = SaveHistoryFile("");
     ASSERT_TRUE(r.saved);
-    EXPECT_EQ(ReadFile("pelq.hst"), "\r\n");
+    EXPECT_EQ(ReadWholeFile("pelq.hst"), "\r\n");
     EXPECT_EQ(r.message, dir.path() + "/PELQ.HSTに保存しました");
     EXPECT_EQ(FilesIn(dir.path()), 1u) << "no temporary file is left behind";
 }
@@ -36,10 +31,10 @@ TEST(HistoryFileTest, RepeatedSavesReplaceTheFileWhole) {
     const std::string two = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n";
     ASSERT_TRUE(SaveHistoryFile(two).saved);
     ASSERT_TRUE(SaveHistoryFile(two).saved);
-    EXPECT_EQ(ReadFile("pelq.hst"), two + "\r\n");
-    EXPECT_EQ(ReadFile("pelq.hst").size(), 17u * 2 + 2);
+    EXPECT_EQ(ReadWholeFile("pelq.hst"), two + "\r\n");
+    EXPECT_EQ(ReadWholeFile("pelq.hst").size(), 17u * 2 + 2);
     ASSERT_TRUE(SaveHistoryFile("").saved);
-    EXPECT_EQ(ReadFile("pelq.hst"), "\r\n");
+    EXPECT_EQ(ReadWholeFile("pelq.hst"), "\r\n");
 }
 
 TEST(HistoryFileTest, NewFileGetsOrdinaryPermissions) {
@@ -67,7 +62,7 @@ TEST(HistoryFileTest, FailedSaveSaysSoAndKeepsTheOldFile) {
     EXPECT_EQ(r.message.find("に保存しました"), std::string::npos);
     EXPECT_NE(r.message.find("PELQ.HSTを保存できませんでした"), std::string::npos);
     EXPECT_GT(r.message.size(), NotSavedMessage(dir.path(), "").size()) << "the reason is given";
-    EXPECT_EQ(ReadFile("pelq.hst/keep"), "old");
+    EXPECT_EQ(ReadWholeFile("pelq.hst/keep"), "old");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
@@ -77,7 +72,7 @@ TEST(HistoryFileTest, FailedWriteLeavesTheOldFileWhole) {
     const BlockWriter diskFull = [](int, const char*, std::size_t) { return ENOSPC; };
     const SaveResult r = SaveHistoryFile("( 3, 1)-( 3, 3)\r\n", diskFull);
     EXPECT_FALSE(r.saved);
-    EXPECT_EQ(ReadFile("pelq.hst"), "( 0, 0)-( 0, 2)\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile("pelq.hst"), "( 0, 0)-( 0, 2)\r\n\r\n");
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "game.h"
@@ -37,11 +34,6 @@ void PlayToTheEnd(Game& game, RecordingView& view, const std::vector<Move>& move
     EXPECT_EQ(view.victoryDialogs, 1);
 }
 
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::size_t LineCount(const std::string& record) {
     return static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
 }
@@ -58,7 +50,7 @@ TEST(WonGameTest, EnglishGameWinsIn31JumpsAndSaves529Bytes) {
     ScratchDir dir;
     const SaveResult saved = SaveHistoryFile(view.record);
     ASSERT_TRUE(saved.saved) << saved.message;
-    EXPECT_EQ(ReadFile("pelq.hst").size(), 529u);
+    EXPECT_EQ(ReadWholeFile("pelq.hst").size(), 529u);
 }
 
 TEST(WonGameTest, SpanishGameWinsIn14JumpsAndSaves240Bytes) {
@@ -84,7 +76,7 @@ TEST(WonGameTest, SpanishGameWinsIn14JumpsAndSaves240Bytes) {
 
     ScratchDir dir;
     ASSERT_TRUE(SaveHistoryFile(view.record).saved);
-    EXPECT_EQ(ReadFile("pelq.hst").size(), 240u);
+    EXPECT_EQ(ReadWholeFile("pelq.hst").size(), 240u);
 }
 
 // Colour the cells by (column + row) mod 3 and by (column - row) mod 3: a
@@ -137,7 +129,7 @@ TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
 
     ScratchDir dir;
     ASSERT_TRUE(SaveHistoryFile(view.record).saved);
-    EXPECT_EQ(ReadFile("pelq.hst").size(), 17u * 34 + 2);
+    EXPECT_EQ(ReadWholeFile("pelq.hst").size(), 17u * 34 + 2);
 }
 
 }  // namespace

@@ -31,11 +31,6 @@ namespace {
 // What an earlier save left: one jump and the closing empty line.
 const std::string kOldFile = "( 3, 1)-( 3, 3)\r\n\r\n";
 
-std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteFile(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
 }
@@ -93,7 +88,7 @@ TEST_F(SaveFaultTest, NameTakenByADirectory) {
     ASSERT_EQ(::mkdir(kHistoryFileName, 0755), 0);
     WriteFile(std::string(kHistoryFileName) + "/keep", kOldFile);
     SaveExpectingFailure(Here(), EISDIR);
-    EXPECT_EQ(ReadFile(std::string(kHistoryFileName) + "/keep"), kOldFile);
+    EXPECT_EQ(ReadWholeFile(std::string(kHistoryFileName) + "/keep"), kOldFile);
 }
 
 // Root ignores permission bits, so root saves as "nobody" for a moment.
@@ -120,7 +115,7 @@ TEST_F(SaveFaultTest, DirectoryWithoutWritePermission) {
         SaveExpectingFailure(Here(), EACCES);
     }
     ::chmod(".", 0755);
-    EXPECT_EQ(ReadFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
 TEST_F(SaveFaultTest, ReadOnlyFileSystem) {
@@ -131,7 +126,7 @@ TEST_F(SaveFaultTest, ReadOnlyFileSystem) {
     ASSERT_TRUE(mount.MakeReadOnly()) << mount.why();
     ASSERT_EQ(::chdir("ro"), 0);
     SaveExpectingFailure(Here(), EROFS);
-    EXPECT_EQ(ReadFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
     ASSERT_EQ(::chdir(".."), 0);
 }
 
@@ -151,7 +146,7 @@ TEST_F(SaveFaultTest, FullDisk) {
     ::close(fd);
 
     SaveExpectingFailure(Here(), ENOSPC);
-    EXPECT_EQ(ReadFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
     ASSERT_EQ(::chdir(".."), 0);
 }
 
@@ -163,7 +158,7 @@ TEST_F(SaveFaultTest, FullDiskPartWayThroughTheWrite) {
         return ::write(fd, data, size / 2) >= 0 ? ENOSPC : errno;
     };
     SaveExpectingFailure(Here(), ENOSPC, fillsUp);
-    EXPECT_EQ(ReadFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
 TEST_F(SaveFaultTest, CurrentDirectoryDeeperThanPathMax) {
@@ -171,7 +166,7 @@ TEST_F(SaveFaultTest, CurrentDirectoryDeeperThanPathMax) {
     ASSERT_TRUE(deep.made()) << std::strerror(errno);
     WriteFile(kHistoryFileName, kOldFile);
     SaveExpectingFailure(".", ENAMETOOLONG);
-    EXPECT_EQ(ReadFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
 TEST_F(SaveFaultTest, CurrentDirectoryRemoved) {
