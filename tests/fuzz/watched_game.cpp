@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "game.h"
 #include "game_driver.h"
 #include "history_file.h"
 #include "recording_view.h"
+#include "scratch_dir.h"
 #include "text_rules.h"
 
 namespace quorvel {
@@ -50,11 +50,6 @@ struct Observed {
                paints == o.paints;
     }
 };
-
-std::string ReadWholeFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class Watcher {
 public:
