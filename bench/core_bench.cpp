@@ -1,13 +1,12 @@
 // The rules in-process: one click of each kind and the set-up of each
 // board, on the game with the recording window double (no toolkit).
 //
-// Each iteration first puts back what the previous one changed (a few
-// assignments, or one copy of the 200-byte state for the jump), so every
-// click meets the same position; that restoring is inside the figures.
+// Each click is made by a game made afresh from the same position (one copy
+// of the 200-byte state), so every click meets the same position; that copy
+// is inside the figures.
 #include <benchmark/benchmark.h>
 
 #include "game.h"
-#include "game_driver.h"
 #include "recording_view.h"
 
 namespace {
@@ -15,76 +14,72 @@ namespace {
 using quorvel::BoardType;
 using quorvel::Game;
 using quorvel::RecordingView;
-using quorvel::SelectionState;
 
 constexpr int kWidth = 11;
 constexpr int kFirstMarble = 38;  // (5, 3): jumps down over (5, 4)
 constexpr int kCentre = 60;       // (5, 5): the English board's hole
 
-struct EnglishGame {
+// The English board fresh, and with the marble at (5, 3) picked up.
+quorvel::GameState Fresh() {
     RecordingView view;
-    Game game{view};
-    EnglishGame() { quorvel::StartBoard(game, BoardType::English); }
-    void PickUpFirst() {
-        game.state().selection = SelectionState::Selected;
-        game.state().selCol = 5;
-        game.state().selRow = 3;
-    }
-};
-
-void CellClickPickUp(benchmark::State& state) {
-    EnglishGame g;
-    for (auto _ : state) {
-        g.game.state().selection = SelectionState::Idle;
-        g.view.ClearLog();
-        g.game.CellClick(kFirstMarble, kWidth);
-        benchmark::ClobberMemory();
-    }
-    if (g.game.state().selection != SelectionState::Selected) state.SkipWithError("no pick-up");
+    Game game(view);
+    game.Restart(BoardType::English);
+    return game.state();
 }
 
-void CellClickPutBack(benchmark::State& state) {
-    EnglishGame g;
-    for (auto _ : state) {
-        g.PickUpFirst();
-        g.view.ClearLog();
-        g.game.CellClick(kFirstMarble, kWidth);
-        benchmark::ClobberMemory();
-    }
-    if (g.game.state().selection != SelectionState::Idle) state.SkipWithError("no put-back");
+quorvel::GameState PickedUp() {
+    RecordingView view;
+    Game game(view, Fresh());
+    game.CellClick(kFirstMarble, kWidth);
+    return game.state();
 }
 
-void CellClickJump(benchmark::State& state) {
-    EnglishGame g;
-    g.PickUpFirst();
-    const quorvel::GameState before = g.game.state();
+// One click from `start`, the game made afresh from it every iteration.
+void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) {
+    RecordingView view;
     for (auto _ : state) {
-        g.game.state() = before;
-        g.view.record.clear();
-        g.view.ClearLog();
-        g.game.CellClick(kCentre, kWidth);
+        view.ClearLog();
+        Game game(view, start);
+        game.CellClick(k, kWidth);
+        benchmark::DoNotOptimize(game.state().selection);
         benchmark::ClobberMemory();
     }
-    if (g.game.state().remaining != before.remaining - 1) state.SkipWithError("no jump");
 }
+
+void CellClickPickUp(benchmark::State& state) { ClickFrom(state, Fresh(), kFirstMarble); }
+void CellClickPutBack(benchmark::State& state) { ClickFrom(state, PickedUp(), kFirstMarble); }
+void CellClickJump(benchmark::State& state) { ClickFrom(state, PickedUp(), kCentre); }
 
 void CellClickRefused(benchmark::State& state) {
-    EnglishGame g;
+    RecordingView view;
+    Game game(view, Fresh());
     for (auto _ : state) {
         // A hole while no marble is picked up: nothing changes.
-        g.game.CellClick(kCentre, kWidth);
+        game.CellClick(kCentre, kWidth);
         benchmark::ClobberMemory();
     }
-    if (!g.view.paints.empty()) state.SkipWithError("a refused click painted");
+    if (!view.paints.empty()) state.SkipWithError("a refused click painted");
 }
 
 void SetUpBoard(benchmark::State& state, BoardType type) {
     RecordingView view;
-    Game game(view);
-    game.state().boardType = type;
+    quorvel::GameState start;
+    start.boardType = type;
+    Game game(view, start);
     for (auto _ : state) {
         view.ClearLog();
         game.SetUpBoard();
+        benchmark::ClobberMemory();
+    }
+}
+
+// The whole restart: set-up, the drawing order, the opening message.
+void Restart(benchmark::State& state, BoardType type) {
+    RecordingView view;
+    Game game(view);
+    for (auto _ : state) {
+        view.messages.clear();
+        game.Restart(type);
         benchmark::ClobberMemory();
     }
 }
@@ -98,5 +93,7 @@ BENCHMARK(CellClickRefused);
 BENCHMARK_CAPTURE(SetUpBoard, English, BoardType::English);
 BENCHMARK_CAPTURE(SetUpBoard, Spanish, BoardType::Spanish);
 BENCHMARK_CAPTURE(SetUpBoard, French, BoardType::French);
+BENCHMARK_CAPTURE(Restart, English, BoardType::English);
+BENCHMARK_CAPTURE(Restart, Spanish, BoardType::Spanish);
 
 BENCHMARK_MAIN();

@@ -46,7 +46,7 @@ void Scramble() {
         for (int col = 0; col < w; ++col) {
             const CellState cell = s.board.at(col, row);
             if (cell != CellState::OffBoard)
-                window->PaintCell(w, col + w * row,
+                window->PaintCell(col + w * row, w,
                                   cell == CellState::Marble ? Tile::ball2 : Tile::ball);
         }
     QApplication::processEvents();

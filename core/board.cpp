@@ -34,4 +34,16 @@ const Layout& LayoutOf(BoardType type) {
     }
 }
 
+bool IsPlayingCell(const Layout& layout, int col, int row) {
+    if (row < 0 || row >= layout.gridWidth) return false;
+    const MarbleSpan span = layout.rows[row];
+    return col >= span.first && col <= span.last;
+}
+
+int GridWidthOf(BoardType type) { return LayoutOf(type).gridWidth; }
+
+SelectionState SelectionAfterSetUp(BoardType type) {
+    return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
+}
+
 }  // namespace quorvel

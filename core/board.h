@@ -10,6 +10,13 @@ enum class CellState : std::int8_t { OffBoard = -1, Hole = 0, Marble = 1 };
 
 enum class BoardType : int { English = 0, Spanish = 1, French = 2 };
 
+inline constexpr BoardType kBoardTypes[] = {BoardType::English, BoardType::Spanish,
+                                            BoardType::French};
+
+// Whether a marble is picked up: Idle, Selected, or (on a fresh Spanish
+// board) waiting for the opening click that takes the first marble off.
+enum class SelectionState : int { ChooseFirst = -1, Idle = 0, Selected = 1 };
+
 // 12 x 12 cells addressed (column, row) from 0; a layout uses only the
 // top-left 11 x 11 or 8 x 8 square. Every cell starts OffBoard, so a cell
 // that no layout has written yet can never take part in a move.
@@ -48,5 +55,16 @@ struct Layout {
 
 // The layout of a board type; the reference lives for the whole program.
 const Layout& LayoutOf(BoardType type);
+
+// Whether (col, row) is a hole of the layout, marble or not. Any col and row.
+bool IsPlayingCell(const Layout& layout, int col, int row);
+
+// Width of the cell grid that shows a board type: 11 or 8.
+int GridWidthOf(BoardType type);
+
+// What a restart leaves in `selection` once its set-up is drawn (and, on the
+// Spanish board, once the opening message is closed): the Spanish board waits
+// for the marble to take off, the others for a pick-up.
+SelectionState SelectionAfterSetUp(BoardType type);
 
 }  // namespace quorvel

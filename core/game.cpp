@@ -4,10 +4,14 @@
 
 namespace quorvel {
 
-int GridWidthOf(BoardType type) { return LayoutOf(type).gridWidth; }
-
-SelectionState SelectionAfterSetUp(BoardType type) {
-    return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
+void Game::Restart(BoardType type) {
+    state_.boardType = type;
+    SetUpBoard();
+    view_.DrawBoard();
+    // The Spanish board waits for its opening click only once the player
+    // has read how to start.
+    if (type == BoardType::Spanish) view_.ShowMessage(kOpeningMessage);
+    state_.selection = SelectionAfterSetUp(type);
 }
 
 void Game::SetUpBoard() {
@@ -15,7 +19,7 @@ void Game::SetUpBoard() {
     const Layout& layout = LayoutOf(s.boardType);
 
     // The caption goes up before the grid is filled; nothing is drawn until
-    // the window's DrawBoard runs, so the order is invisible to the player.
+    // the view's DrawBoard runs, so the order is invisible to the player.
     s.remaining = layout.count;
     view_.SetCountCaption(CountCaption(s.remaining));
 
@@ -30,7 +34,9 @@ void Game::SetUpBoard() {
     }
     if (layout.centreHole) s.board.set(5, 5, CellState::Hole);
 
-    view_.SetRecordText(std::string());
+    s.record.clear();
+    s.recordCaret = 0;
+    view_.ShowRecord(s.record, s.recordCaret);
 }
 
 void Game::CanMove() {
@@ -80,7 +86,7 @@ void Game::CellClick(int k, int width) {
         // The set-up already left this marble out of `remaining`.
         s.board.set(s.curCol, s.curRow, CellState::Hole);
         s.selection = SelectionState::Idle;
-        view_.PaintCell(width, k, Tile::ball3);
+        view_.PaintCell(k, width, Tile::ball3);
         return;
 
     case SelectionState::Idle:
@@ -90,7 +96,7 @@ void Game::CellClick(int k, int width) {
         s.selection = SelectionState::Selected;
         s.selRow = s.curRow;
         s.selCol = s.curCol;
-        view_.PaintCell(width, k, Tile::ball2);
+        view_.PaintCell(k, width, Tile::ball2);
         return;
 
     case SelectionState::Selected:
@@ -101,7 +107,7 @@ void Game::CellClick(int k, int width) {
         }
         if (s.curCol == s.selCol && s.curRow == s.selRow) {
             s.selection = SelectionState::Idle;
-            view_.PaintCell(width, k, Tile::ball);
+            view_.PaintCell(k, width, Tile::ball);
         }
         return;
     }
@@ -112,8 +118,8 @@ void Game::Jump(int k, int width) {
     s.selection = SelectionState::Idle;
     s.board.set(s.selCol, s.selRow, CellState::Hole);
     s.board.set(s.curCol, s.curRow, CellState::Marble);
-    view_.PaintCell(width, s.selCol + width * s.selRow, Tile::ball3);
-    view_.PaintCell(width, k, Tile::ball);
+    view_.PaintCell(s.selCol + width * s.selRow, width, Tile::ball3);
+    view_.PaintCell(k, width, Tile::ball);
 
     int overCol = s.curCol;
     int overRow = s.curRow;
@@ -121,7 +127,7 @@ void Game::Jump(int k, int width) {
         overCol = (s.selCol + s.curCol) / 2;
     else
         overRow = (s.selRow + s.curRow) / 2;
-    view_.PaintCell(width, overCol + width * overRow, Tile::ball3);
+    view_.PaintCell(overCol + width * overRow, width, Tile::ball3);
     s.board.set(overCol, overRow, CellState::Hole);
 
     AppendMoveRecord(s.selCol - 2, s.selRow - 2, s.curCol - 2, s.curRow - 2);
@@ -133,11 +139,13 @@ void Game::Jump(int k, int width) {
 }
 
 void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {
-    const std::string line = RecordLine(fromCol, fromRow, toCol, toRow);
-    view_.SetRecordText(view_.RecordText() + line + "\r\n");
+    std::string& record = state_.record;
+    record += RecordLine(fromCol, fromRow, toCol, toRow);
+    record += "\r\n";
     // Between the last CR and the last LF, where the record box has always
     // left its caret.
-    view_.SetRecordCaret(view_.RecordText().size() - 1);
+    state_.recordCaret = record.size() - 1;
+    view_.ShowRecord(record, state_.recordCaret);
 }
 
 }  // namespace quorvel

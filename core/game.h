@@ -1,6 +1,7 @@
 // The game: the window-level state and the procedures that play on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,8 +9,6 @@
 #include "game_view.h"
 
 namespace quorvel {
-
-enum class SelectionState : int { ChooseFirst = -1, Idle = 0, Selected = 1 };
 
 // Everything the main window holds for the life of the process. The values
 // "not yet assigned" at start-up are represented by their defaults: nothing
@@ -25,20 +24,41 @@ struct GameState {
     int remaining = 0;
     std::int16_t curRow = 0;
     int curCol = 0;
+    // The move record, byte for byte (CR LF line ends), and the caret the
+    // record box shows in it (0 .. record length).
+    std::string record;
+    std::size_t recordCaret = 0;
 };
 
-// Plays the rules on a GameState and shows the result through a GameView.
-// Both must outlive the Game.
+// Plays the rules on its GameState and shows the result through a GameView,
+// which must outlive the Game. The window gives orders (Restart, CellClick)
+// and reads the state; only the game writes it.
 class Game {
 public:
     explicit Game(GameView& view) : view_(view) {}
+    // A game that goes on from `start`, as a test or a benchmark sets it up.
+    Game(GameView& view, const GameState& start) : view_(view), state_(start) {}
 
-    GameState& state() { return state_; }
     const GameState& state() const { return state_; }
 
-    // Lays out a fresh board for state().boardType: every cell of the used
-    // grid, `remaining`, the count caption, and an empty move record.
-    // Leaves `selection`, `selCol`, `selRow` and `checkResult` alone.
+    // The restart of the board `type` (the board-type commands; start-up
+    // with the English board): boardType, SetUpBoard, the view's DrawBoard,
+    // on the Spanish board the opening message, then `selection`.
+    void Restart(BoardType type);
+    // The restart of the board in play (Initialize).
+    void Restart() { Restart(state_.boardType); }
+
+    // One click on cell k of the grid `width` wide. A click from a grid that
+    // is not the one in play, or with k outside 0 .. width*width-1, is
+    // refused like a click that reaches no cell.
+    void CellClick(int k, int width);
+
+    // The steps a restart and a click are made of, open so each can be
+    // tried on its own.
+
+    // Lays out a fresh board for boardType: every cell of the used grid,
+    // `remaining`, the count caption, and an empty move record. Leaves
+    // `selection`, `selCol`, `selRow` and `checkResult` alone; draws nothing.
     void SetUpBoard();
 
     // Leave in checkResult whether the marble at (curCol, curRow) has a jump
@@ -49,13 +69,8 @@ public:
     // hole for the marble at (selCol, selRow).
     void IsJumpTarget();
 
-    // One click on cell k of the grid `width` wide. A click from a grid that
-    // is not the one in play, or with k outside 0 .. width*width-1, is
-    // refused like a click that reaches no cell.
-    void CellClick(int k, int width);
-
-    // Append "(fc,fr)-(tc,tr)" CR LF to the record and put its caret at the
-    // record's length minus 1.
+    // Append "(fc,fr)-(tc,tr)" CR LF to the record, put its caret at the
+    // record's length minus 1 and show it.
     void AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow);
 
 private:
@@ -64,13 +79,5 @@ private:
     GameView& view_;
     GameState state_;
 };
-
-// Width of the cell grid that shows a board type: 11 or 8.
-int GridWidthOf(BoardType type);
-
-// What a restart leaves in `selection` once its set-up is drawn (and, on the
-// Spanish board, once the opening message is closed): the Spanish board waits
-// for the marble to take off, the others for a pick-up.
-SelectionState SelectionAfterSetUp(BoardType type);
 
 }  // namespace quorvel

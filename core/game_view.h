@@ -1,31 +1,38 @@
-// What the game asks of the window it is shown in. The game never draws or
-// opens anything itself; a window (or a test double) implements this.
+// What the game orders the window it is shown in to do. The game never draws
+// or opens anything itself, and asks the window nothing: every decision is
+// the game's, and a window (or a test double) only carries it out.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-namespace quorvel {
+#include "tile.h"
 
-// The four tile pictures a cell can be given, named after their holders.
-enum class Tile { ball, ball2, ball3, ball4 };
+namespace quorvel {
 
 class GameView {
 public:
     virtual ~GameView() = default;
 
     // Give cell k of the grid `width` wide (11: Image1, 8: Image2) a tile.
-    // k is always in 0 .. width * width - 1.
-    virtual void PaintCell(int width, int k, Tile tile) = 0;
+    // k is always in 0 .. width * width - 1. The same (k, width) order as
+    // Game::CellClick.
+    virtual void PaintCell(int k, int width, Tile tile) = 0;
+
+    // Show the grid of the board in play, hide the other one, and give every
+    // cell of the shown grid the tile DrawnTile names for it (a cell it names
+    // none for keeps its picture).
+    virtual void DrawBoard() = 0;
 
     // Replace the caption of the count label (UTF-8).
     virtual void SetCountCaption(const std::string& caption) = 0;
 
-    // The move record box: its whole text, byte for byte as last written,
-    // and its caret (selection start, 0 .. text length).
-    virtual std::string RecordText() const = 0;
-    virtual void SetRecordText(const std::string& text) = 0;
-    virtual void SetRecordCaret(std::size_t position) = 0;
+    // Show the move record: its whole text, byte for byte (CR LF line ends),
+    // with the caret at byte `caret` (0 .. text length).
+    virtual void ShowRecord(const std::string& text, std::size_t caret) = 0;
+
+    // Show a message with an OK button modally; returns once it is closed.
+    virtual void ShowMessage(const std::string& text) = 0;
 
     // Open the victory dialog modally; returns once the player has closed it.
     virtual void ShowVictoryDialog() = 0;

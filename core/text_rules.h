@@ -5,6 +5,10 @@
 
 namespace quorvel {
 
+// What the Spanish board's restart tells the player before the opening click.
+inline constexpr const char* kOpeningMessage =
+    "はじめにとるグラス玉をクリックしてからゲーム開始です。";
+
 // Decimal, with one leading blank for zero and positive numbers and a minus
 // sign for negative ones: 32 -> " 32", -4 -> "-4".
 std::string NumberToText(int n);

@@ -13,6 +13,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <optional>
+
 #include "background_area.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
@@ -24,10 +26,10 @@
 #include "picture_paths.h"
 #include "platform/app_help_file.h"
 #include "platform/common_dialog.h"
+#include "tile.h"
 #include "twips.h"
 
 using quorvel::BoardType;
-using quorvel::CellState;
 using quorvel::Tile;
 
 namespace {
@@ -38,8 +40,6 @@ constexpr int kDesignTop = 1140;
 constexpr int kClientWidth = 4575;
 constexpr int kClientHeight = 5010;
 
-constexpr const char* kOpeningMessage =
-    "はじめにとるグラス玉をクリックしてからゲーム開始です。";
 constexpr const char* kHelpFileName = "pelq.hlp";
 
 // Where each tile holder sits (below the client area, never shown) and the
@@ -57,10 +57,6 @@ constexpr std::array<HolderDesign, 4> kHolders{{
     {"ball4", 1800, 5280, quorvel::pictures::kPlainWood},
 }};
 constexpr int kHolderSide = 480;
-
-// The inner corners (3, 3), (7, 3), (3, 7), (7, 7): holes of the French
-// board, plain wood on the English one.
-constexpr std::array<int, 4> kInnerCorners{36, 40, 80, 84};
 
 QPushButton* MakeButton(const char* name, const char* caption, QRect design, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -204,15 +200,13 @@ void Form1::CreateMenus() {
 void Form1::ConnectCommands() {
     connect(Command1, &QPushButton::clicked, this, &Form1::ExitProgram);
     connect(Menu_File_Exit, &QAction::triggered, this, &Form1::ExitProgram);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Initialize);
     // The menu item runs the button's own handler.
-    connect(Menu_Option_Init, &QAction::triggered, this, &Form1::Initialize);
-    connect(MENU_OPT_ENG, &QAction::triggered, this,
-            [this] { ChooseBoardType(BoardType::English); });
-    connect(MENU_OPT_SPAIN, &QAction::triggered, this,
-            [this] { ChooseBoardType(BoardType::Spanish); });
-    connect(MENU_OPT_FRANCE, &QAction::triggered, this,
-            [this] { ChooseBoardType(BoardType::French); });
+    const auto initialize = [this] { game_.Restart(); };
+    connect(Command2, &QPushButton::clicked, this, initialize);
+    connect(Menu_Option_Init, &QAction::triggered, this, initialize);
+    connect(MENU_OPT_ENG, &QAction::triggered, this, [this] { game_.Restart(BoardType::English); });
+    connect(MENU_OPT_SPAIN, &QAction::triggered, this, [this] { game_.Restart(BoardType::Spanish); });
+    connect(MENU_OPT_FRANCE, &QAction::triggered, this, [this] { game_.Restart(BoardType::French); });
     connect(MenuHelpHelp, &QAction::triggered, this, &Form1::ShowHelp);
     connect(Menu_Help_Version, &QAction::triggered, this, &Form1::ShowAbout);
     connect(Command3, &QPushButton::clicked, this, &Form1::SaveProcess);
@@ -221,10 +215,8 @@ void Form1::ConnectCommands() {
 
 void Form1::Load() {
     SetAppHelpFile(HelpFilePath(QCoreApplication::applicationDirPath()));
-    game_.state().boardType = BoardType::English;
-    game_.SetUpBoard();
-    DrawBoard();
-    // No selection is set: the game starts with no marble picked up.
+    // The English restart: its Idle selection is what an unset one means.
+    game_.Restart(BoardType::English);
 }
 
 CellGrid* Form1::GridOfWidth(int width) const {
@@ -237,29 +229,16 @@ const QPixmap& Form1::TileOf(Tile tile) const {
 
 void Form1::DrawBoard() {
     const quorvel::GameState& s = game_.state();
-    if (s.boardType == BoardType::English)
-        for (int k : kInnerCorners) Image1->setPicture(k, TileOf(Tile::ball4));
-
     CellGrid* shown = GridOfWidth(quorvel::GridWidthOf(s.boardType));
     CellGrid* hidden = shown == Image1 ? Image2 : Image1;
     shown->setCellsVisible(true);
     hidden->setCellsVisible(false);
-
-    // Every playing cell is painted afresh, so no picked-up marble survives
-    // a set-up; OffBoard cells keep what they had.
-    const int w = shown->width();
-    for (int row = 0; row < w; ++row) {
-        for (int col = 0; col < w; ++col) {
-            const CellState cell = s.board.at(col, row);
-            if (cell == CellState::Marble)
-                shown->setPicture(col + w * row, TileOf(Tile::ball));
-            else if (cell == CellState::Hole)
-                shown->setPicture(col + w * row, TileOf(Tile::ball3));
-        }
-    }
+    for (int k = 0; k < shown->size(); ++k)
+        if (const std::optional<Tile> tile = quorvel::DrawnTile(s.boardType, s.board, k))
+            shown->setPicture(k, TileOf(*tile));
 }
 
-void Form1::PaintCell(int width, int k, Tile tile) {
+void Form1::PaintCell(int k, int width, Tile tile) {
     GridOfWidth(width)->setPicture(k, TileOf(tile));
 }
 
@@ -267,26 +246,17 @@ void Form1::SetCountCaption(const std::string& caption) {
     Label2->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
+void Form1::ShowRecord(const std::string& text, std::size_t caret) { record_.show(text, caret); }
+
+void Form1::ShowMessage(const std::string& text) {
+    ::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void Form1::ShowVictoryDialog() { Form4::ShowModal(this); }
 
 void Form1::ExitProgram() {
     // Nothing is asked and nothing is saved.
     QCoreApplication::exit(0);
-}
-
-void Form1::Initialize() {
-    game_.SetUpBoard();
-    DrawBoard();
-    const BoardType type = game_.state().boardType;
-    // The Spanish board waits for its opening click only once the player
-    // has read how to start.
-    if (type == BoardType::Spanish) ShowMessage(this, QString::fromUtf8(kOpeningMessage));
-    game_.state().selection = quorvel::SelectionAfterSetUp(type);
-}
-
-void Form1::ChooseBoardType(BoardType type) {
-    game_.state().boardType = type;
-    Initialize();
 }
 
 void Form1::ShowHelp() {
@@ -299,8 +269,8 @@ void Form1::ShowHelp() {
 void Form1::ShowAbout() { Form3::ShowModal(this); }
 
 void Form1::SaveProcess() {
-    const quorvel::SaveResult result = quorvel::SaveHistoryFile(record_.text());
-    ShowMessage(this, QString::fromUtf8(result.message.data(),
+    const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.state().record);
+    ::ShowMessage(this, QString::fromUtf8(result.message.data(),
                                         static_cast<qsizetype>(result.message.size())),
                 result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
 }

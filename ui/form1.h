@@ -37,18 +37,13 @@ public:
     const quorvel::GameState& state() const { return game_.state(); }
     QWidget* clientArea() const;
 
-    // Shows the grid of the board type in play, hides the other, and paints
-    // every playing cell of the shown grid from the board; on the English
-    // board the four inner corners get plain wood. OffBoard cells keep their
-    // pictures. Reads boardType and the board only.
-    void DrawBoard();
-
-    // quorvel::GameView
-    void PaintCell(int width, int k, quorvel::Tile tile) override;
+    // quorvel::GameView: the game's orders.
+    void PaintCell(int k, int width, quorvel::Tile tile) override;
+    // Reads boardType and the board only.
+    void DrawBoard() override;
     void SetCountCaption(const std::string& caption) override;
-    std::string RecordText() const override { return record_.text(); }
-    void SetRecordText(const std::string& text) override { record_.setText(text); }
-    void SetRecordCaret(std::size_t position) override { record_.setCaret(position); }
+    void ShowRecord(const std::string& text, std::size_t caret) override;
+    void ShowMessage(const std::string& text) override;
     void ShowVictoryDialog() override;
 
 protected:
@@ -66,8 +61,6 @@ private:
 
     // The commands of the buttons and menu items.
     void ExitProgram();
-    void Initialize();
-    void ChooseBoardType(quorvel::BoardType type);
     void ShowHelp();
     void ShowAbout();
     void SaveProcess();

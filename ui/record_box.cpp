@@ -30,16 +30,10 @@ RecordBox::RecordBox(const char* name, QWidget* parent) : edit_(new QPlainTextEd
     edit_->viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void RecordBox::setText(const std::string& text) {
-    text_ = text;
-    caret_ = 0;
-    edit_->setPlainText(Shown(text_));
-}
-
-void RecordBox::setCaret(std::size_t position) {
-    caret_ = std::min(position, text_.size());
+void RecordBox::show(const std::string& text, std::size_t caret) {
+    edit_->setPlainText(Shown(text));
     // A caret between CR and LF stands at the end of that line on screen.
-    std::string before = text_.substr(0, caret_);
+    std::string before = text.substr(0, std::min(caret, text.size()));
     if (!before.empty() && before.back() == '\r') before.pop_back();
     QTextCursor cursor = edit_->textCursor();
     cursor.setPosition(static_cast<int>(Shown(before).size()));

@@ -1,5 +1,6 @@
-// The move-record box: a multi-line text box whose text reads back exactly
-// as it was written, CR LF line ends included.
+// The move-record box: a multi-line text box that shows the game's record.
+// The record's exact bytes live in the game; the box shows them with LF line
+// ends, since a text document keeps paragraphs rather than line ends.
 #pragma once
 
 #include <cstddef>
@@ -16,17 +17,10 @@ public:
 
     QPlainTextEdit* widget() const { return edit_; }
 
-    // The whole text, byte for byte as last set (UTF-8).
-    const std::string& text() const { return text_; }
-    void setText(const std::string& text);
-
-    // The caret as a byte offset into text(), 0 .. text().size(); it is the
-    // selection start, with nothing selected.
-    std::size_t caret() const { return caret_; }
-    void setCaret(std::size_t position);
+    // Shows `text` (UTF-8, CR LF line ends) with the caret, nothing
+    // selected, where byte `caret` of it stands (clamped to its length).
+    void show(const std::string& text, std::size_t caret);
 
 private:
     QPlainTextEdit* edit_;
-    std::string text_;
-    std::size_t caret_ = 0;
 };

@@ -24,7 +24,7 @@ TEST(CellIndexTest, IndexTurnsIntoColumnAndRow) {
     for (const IndexCase& c : cases) {
         RecordingView view;
         Game game(view);
-        StartBoard(game, c.width == 11 ? BoardType::English : BoardType::Spanish);
+        game.Restart(c.width == 11 ? BoardType::English : BoardType::Spanish);
         game.CellClick(c.k, c.width);
         EXPECT_EQ(game.state().curCol, c.col) << "k=" << c.k;
         EXPECT_EQ(game.state().curRow, c.row) << "k=" << c.k;
@@ -47,11 +47,11 @@ class ClickTableTest : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
     const ClickCase& c = GetParam();
-    RecordingView view;
-    Game game(view);
-    StartBoard(game, c.type);
     const int w = GridWidthOf(c.type);
-    for (int k : c.holes) game.state().board.set(k % w, k / w, CellState::Hole);
+    GameState start = FreshState(c.type);
+    for (int k : c.holes) start.board.set(k % w, k / w, CellState::Hole);
+    RecordingView view;
+    Game game(view, start);
     for (int k : c.before) game.CellClick(k, w);
 
     const Board board = game.state().board;
@@ -90,14 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"OffBoardWhileSelected", BoardType::English, {}, {k38}, 36, S::Selected, {}, false},
         ClickCase{"OffBoardWhileChoosingFirst", BoardType::Spanish, {}, {}, 0, S::ChooseFirst, {}, false},
         ClickCase{"OpeningClickTakesAMarbleOff", BoardType::Spanish, {}, {}, 18, S::Idle,
-                  {{8, 18, Tile::ball3}}, true},
+                  {{18, 8, Tile::ball3}}, true},
         ClickCase{"PickUpAMarbleThatCanJump", BoardType::English, {}, {}, k38, S::Selected,
-                  {{11, k38, Tile::ball2}}, false},
+                  {{k38, 11, Tile::ball2}}, false},
         ClickCase{"MarbleWithNoJumpIsRefused", BoardType::English, {}, {}, 26, S::Idle, {}, false},
         ClickCase{"HoleWhileIdleIsRefused", BoardType::English, {}, {}, 60, S::Idle, {}, false},
-        ClickCase{"PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{11, k38, Tile::ball}}, false},
+        ClickCase{"PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{k38, 11, Tile::ball}}, false},
         ClickCase{"PickUpAgainAfterPutBack", BoardType::English, {}, {k38, k38}, k38, S::Selected,
-                  {{11, k38, Tile::ball2}}, false},
+                  {{k38, 11, Tile::ball2}}, false},
         // (7, 5) could jump too, yet the first marble stays picked up.
         ClickCase{"OtherMarbleThatCouldJump", BoardType::English, {}, {k38}, 62, S::Selected, {}, false},
         ClickCase{"OtherMarble", BoardType::English, {}, {k38}, 26, S::Selected, {}, false},
@@ -112,16 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::English);
+    game.Restart(BoardType::English);
 
     game.CellClick(38, 11);
-    EXPECT_EQ(view.paints, (std::vector<Paint>{{11, 38, Tile::ball2}}));
+    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, 11, Tile::ball2}}));
     view.ClearLog();
 
     game.CellClick(60, 11);
     // From, landing, then the marble jumped over, in that order.
     EXPECT_EQ(view.paints,
-              (std::vector<Paint>{{11, 38, Tile::ball3}, {11, 60, Tile::ball}, {11, 49, Tile::ball3}}));
+              (std::vector<Paint>{{38, 11, Tile::ball3}, {60, 11, Tile::ball}, {49, 11, Tile::ball3}}));
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, view.record.size() - 1);
     EXPECT_EQ(view.caption, "あと 31個");
@@ -145,7 +145,7 @@ TEST(ClickTest, JumpsInAllFourDirections) {
     for (const Dir& d : dirs) {
         RecordingView view;
         Game game(view);
-        StartBoard(game, BoardType::English);
+        game.Restart(BoardType::English);
         game.CellClick(d.from, 11);
         game.CellClick(d.to, 11);
         EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::ball3)) << d.line;
@@ -167,8 +167,8 @@ TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
     for (const Stray& s : strays) {
         RecordingView view;
         Game game(view);
-        StartBoard(game, BoardType::French);
-        StartBoard(game, s.type);
+        game.Restart(BoardType::French);
+        game.Restart(s.type);
         const GameState before = game.state();
         game.CellClick(s.k, s.width);
         EXPECT_TRUE(view.paints.empty()) << s.k << "/" << s.width;
@@ -180,7 +180,7 @@ TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
 TEST(ClickTest, SpanishOpeningThenThePickUp) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::Spanish);
+    game.Restart(BoardType::Spanish);
     game.CellClick(0, 8);  // outside the square: still waiting
     EXPECT_EQ(game.state().selection, S::ChooseFirst);
     game.CellClick(18, 8);
@@ -193,15 +193,15 @@ TEST(ClickTest, SpanishOpeningThenThePickUp) {
 }
 
 TEST(ClickTest, DeadEndRefusesEveryClickSilently) {
-    RecordingView view;
-    Game game(view);
-    StartBoard(game, BoardType::Spanish);
+    GameState start = FreshState(BoardType::Spanish);
     // Two lone marbles apart from each other: no jump is open anywhere.
     for (int r = 2; r <= 5; ++r)
-        for (int c = 2; c <= 5; ++c) game.state().board.set(c, r, CellState::Hole);
-    game.state().board.set(2, 2, CellState::Marble);
-    game.state().board.set(5, 5, CellState::Marble);
-    game.state().selection = S::Idle;
+        for (int c = 2; c <= 5; ++c) start.board.set(c, r, CellState::Hole);
+    start.board.set(2, 2, CellState::Marble);
+    start.board.set(5, 5, CellState::Marble);
+    start.selection = S::Idle;
+    RecordingView view;
+    Game game(view, start);
     const GameState before = game.state();
     for (int k = 0; k < 64; ++k) game.CellClick(k, 8);
     EXPECT_TRUE(view.paints.empty());

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "board_drawings.h"
 #include "game_driver.h"
 #include "recording_view.h"
 
 namespace quorvel {
 namespace {
-
-// The three fresh boards as drawn in the rules, '-' OffBoard, 'O' Marble, '.' Hole.
-const char* const kEnglish[] = {
-    "-----------", "-----------", "----OOO----", "----OOO----", "--OOOOOOO--", "--OOO.OOO--",
-    "--OOOOOOO--", "----OOO----", "----OOO----", "-----------", "-----------"};
-const char* const kFrench[] = {
-    "-----------", "-----------", "----OOO----", "---OOOOO---", "--OOOOOOO--", "--OOO.OOO--",
-    "--OOOOOOO--", "---OOOOO---", "----OOO----", "-----------", "-----------"};
-const char* const kSpanish[] = {"--------", "--------", "--OOOO--", "--OOOO--",
-                                "--OOOO--", "--OOOO--", "--------", "--------"};
 
 char Symbol(CellState s) {
     return s == CellState::Marble ? 'O' : s == CellState::Hole ? '.' : '-';
@@ -23,7 +14,7 @@ char Symbol(CellState s) {
 
 struct FreshBoard {
     BoardType type;
-    const char* const* rows;
+    const std::vector<const char*>* rows;
     int width;
     int remaining;
     const char* caption;
@@ -37,28 +28,28 @@ TEST_P(FreshBoardTest, MatchesItsLayoutCountAndCaption) {
     RecordingView view;
     view.record = "stale";
     Game game(view);
-    game.state().boardType = want.type;
-    game.SetUpBoard();
+    game.Restart(want.type);
 
     for (int r = 0; r < want.width; ++r) {
         std::string row;
         for (int c = 0; c < want.width; ++c) row += Symbol(game.state().board.at(c, r));
-        EXPECT_EQ(row, want.rows[r]) << "row " << r;
+        EXPECT_EQ(row, (*want.rows)[r]) << "row " << r;
     }
     EXPECT_EQ(GridWidthOf(want.type), want.width);
     EXPECT_EQ(game.state().remaining, want.remaining);
     EXPECT_EQ(CountMarbles(game.state()), want.marbles);
     EXPECT_EQ(view.caption, want.caption);
     EXPECT_EQ(view.record, "");
-    EXPECT_TRUE(view.paints.empty()) << "the set-up paints nothing; drawing is the window's";
+    EXPECT_TRUE(view.paints.empty()) << "a restart paints no single cell: it draws the board";
+    EXPECT_EQ(view.boardDrawings, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllBoards, FreshBoardTest,
-    ::testing::Values(FreshBoard{BoardType::English, kEnglish, 11, 32, "あと 32個", 32},
-                      FreshBoard{BoardType::French, kFrench, 11, 36, "あと 36個", 36},
+    ::testing::Values(FreshBoard{BoardType::English, &kEnglishDrawing, 11, 32, "あと 32個", 32},
+                      FreshBoard{BoardType::French, &kFrenchDrawing, 11, 36, "あと 36個", 36},
                       // 16 marbles, but the count already leaves out the one the opening click takes.
-                      FreshBoard{BoardType::Spanish, kSpanish, 8, 15, "あと 15個", 16}));
+                      FreshBoard{BoardType::Spanish, &kSpanishDrawing, 8, 15, "あと 15個", 16}));
 
 TEST(LayoutTest, BoardTypeValuesAreFixed) {
     EXPECT_EQ(static_cast<int>(BoardType::English), 0);
@@ -72,8 +63,7 @@ TEST(LayoutTest, EveryPlayingCellHasTwoRingsOfOffBoardRoom) {
     for (BoardType type : {BoardType::English, BoardType::French, BoardType::Spanish}) {
         RecordingView view;
         Game game(view);
-        game.state().boardType = type;
-        game.SetUpBoard();
+        game.Restart(type);
         const int w = GridWidthOf(type);
         for (int r = 0; r < w; ++r)
             for (int c = 0; c < w; ++c) {
@@ -87,9 +77,9 @@ TEST(LayoutTest, EveryPlayingCellHasTwoRingsOfOffBoardRoom) {
 TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::French);
+    game.Restart(BoardType::French);
     const Board before = game.state().board;
-    StartBoard(game, BoardType::Spanish);
+    game.Restart(BoardType::Spanish);
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c)
             if (c >= 8 || r >= 8) EXPECT_EQ(game.state().board.at(c, r), before.at(c, r));
@@ -98,7 +88,7 @@ TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
 TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::English);
+    game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
     // (7, 4) can now jump left over (6, 4) into the emptied (5, 4).
     game.CellClick(7 + 11 * 4, 11);

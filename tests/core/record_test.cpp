@@ -33,19 +33,24 @@ TEST(MoveRecordTest, LinesAppendWithCrLfAndTheCaretSitsBeforeTheLastLf) {
     EXPECT_EQ(view.record[view.caret], '\n');
 }
 
-TEST(MoveRecordTest, AppendKeepsWhatTheBoxAlreadyHolds) {
-    // The record lives in the box: the game reads it back before appending.
+TEST(MoveRecordTest, TheRecordIsTheGamesAndTheViewShowsIt) {
+    // The game appends to its own record, whatever the view last showed.
+    GameState start;
+    start.record = "X\r\n";
     RecordingView view;
-    Game game(view);
-    view.record = "X\r\n";
+    view.record = "stale";
+    Game game(view, start);
     game.AppendMoveRecord(6, 6, 4, 6);
+    EXPECT_EQ(game.state().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
+    EXPECT_EQ(game.state().recordCaret, 19u);
     EXPECT_EQ(view.record, "X\r\n( 6, 6)-( 4, 6)\r\n");
+    EXPECT_EQ(view.caret, 19u);
 }
 
 TEST(MoveRecordTest, OnlyJumpsWriteAndEverySetUpEmpties) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::Spanish);
+    game.Restart(BoardType::Spanish);
     game.CellClick(18, 8);  // the opening removal is no jump
     EXPECT_EQ(view.record, "");
     game.CellClick(20, 8);  // (4, 2) picked up ...
@@ -56,7 +61,7 @@ TEST(MoveRecordTest, OnlyJumpsWriteAndEverySetUpEmpties) {
 
     for (BoardType next : {BoardType::Spanish, BoardType::English, BoardType::French}) {
         view.record = "( 2, 0)-( 0, 0)\r\n";
-        StartBoard(game, next);
+        game.Restart(next);
         EXPECT_EQ(view.record, "");
     }
 }

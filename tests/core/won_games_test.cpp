@@ -41,7 +41,7 @@ std::size_t LineCount(const std::string& record) {
 TEST(WonGameTest, EnglishGameWinsIn31JumpsAndSaves529Bytes) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::English);
+    game.Restart(BoardType::English);
     const std::vector<Move> moves = FindWinningGame(game.state());
     ASSERT_EQ(moves.size(), 31u);
     PlayToTheEnd(game, view, moves);
@@ -61,7 +61,7 @@ TEST(WonGameTest, SpanishGameWinsIn14JumpsAndSaves240Bytes) {
     std::vector<Move> moves;
     int opening = -1;
     for (int k : {18, 19, 20, 21, 26, 27, 28, 29, 34, 35, 36, 37, 42, 43, 44, 45}) {
-        StartBoard(game, BoardType::Spanish);
+        game.Restart(BoardType::Spanish);
         game.CellClick(k, 8);
         moves = FindWinningGame(game.state());
         if (!moves.empty()) {
@@ -101,7 +101,7 @@ std::array<int, 6> ColourParities(const GameState& s) {
 TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
     RecordingView view;
     Game game(view);
-    StartBoard(game, BoardType::French);
+    game.Restart(BoardType::French);
     const GameState start = game.state();
     const std::array<int, 6> startParities = ColourParities(start);
     for (int r = 0; r < 11; ++r)

@@ -20,7 +20,7 @@ using quorvel::BoardType;
 bool Wins(BoardType type, int opening, const std::vector<quorvel::Move>& moves) {
     quorvel::RecordingView view;
     quorvel::Game game(view);
-    quorvel::StartBoard(game, type);
+    game.Restart(type);
     const int w = quorvel::GridWidthOf(type);
     if (opening >= 0) game.CellClick(opening, w);
     for (const auto& m : moves) quorvel::ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     for (int opening : openings) {
         quorvel::RecordingView view;
         quorvel::Game game(view);
-        quorvel::StartBoard(game, type);
+        game.Restart(type);
         if (opening >= 0) {
             game.CellClick(opening, w);
             if (game.state().selection != quorvel::SelectionState::Idle) continue;  // not a marble

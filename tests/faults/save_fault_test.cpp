@@ -58,7 +58,7 @@ protected:
     SaveFaultTest() {
         // A game two jumps in, its record as the window hands it over.
         Game game(view_);
-        StartBoard(game, BoardType::English);
+        game.Restart(BoardType::English);
         ClickJump(game, 5, 3, 5, 5);
         ClickJump(game, 3, 4, 5, 4);
     }

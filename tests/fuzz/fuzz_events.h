@@ -10,8 +10,9 @@ namespace quorvel {
 
 enum class EventKind { Click, Initialize, English, Spanish, French, Save };
 
-// A click names the index 0..143 (beyond either grid on purpose) and whether
-// it comes from the grid of the board in play or from the other, hidden one.
+// A click names the index (0..143 when decoded, beyond either grid on
+// purpose; a test may give any index) and whether it comes from the grid of
+// the board in play or from the other, hidden one.
 struct Event {
     EventKind kind;
     int k = 0;

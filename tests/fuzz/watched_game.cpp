@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game.h"
+#include "board_drawings.h"
 #include "game_driver.h"
 #include "history_file.h"
 #include "recording_view.h"
@@ -96,34 +97,45 @@ private:
         if (!ok) Fail(what);
     }
 
+    // Restarts through the game's own restart and checks it against the
+    // board drawings and the restart's orders, worked out apart from it.
     void Restart(BoardType type) {
-        StartBoard(game_, type);
-        const Layout& layout = LayoutOf(type);
-        width_ = layout.gridWidth;
+        const std::size_t messagesBefore = view_.messages.size();
+        const int drawingsBefore = view_.boardDrawings;
+        game_.Restart(type);
+
+        const std::vector<const char*>& drawing = DrawingOf(type);
+        width_ = static_cast<int>(drawing.size());
+        int marbles = 0;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c) {
-                const MarbleSpan span = layout.rows[r];
-                const bool hole = layout.centreHole && c == 5 && r == 5;
-                const bool onBoard = c >= span.first && c <= span.last;
-                layout_.set(c, r, !onBoard ? CellState::OffBoard
-                                  : hole   ? CellState::Hole
-                                           : CellState::Marble);
+                const char symbol = drawing[r][c];
+                marbles += symbol == 'O';
+                layout_.set(c, r, symbol == 'O'   ? CellState::Marble
+                                  : symbol == '.' ? CellState::Hole
+                                                  : CellState::OffBoard);
             }
+        const bool spanish = type == BoardType::Spanish;
         view_.tiles11.fill(-1);
         view_.tiles8.fill(-1);
         view_.ClearLog();
         jumpsSinceSetUp_ = 0;
         victoriesBeforeGame_ = view_.victoryDialogs;
-        freshSpanish_ = type == BoardType::Spanish;
+        freshSpanish_ = spanish;
 
         const GameState& s = game_.state();
         bool laidOut = true;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c) laidOut = laidOut && s.board.at(c, r) == layout_.at(c, r);
-        Require(laidOut, "the set-up did not lay out the board");
-        Require(s.remaining == layout.count, "the set-up left a wrong count");
-        Require(view_.record.empty(), "the set-up kept the move record");
-        Require(s.selection == SelectionAfterSetUp(type), "the set-up left a wrong selection");
+        Require(laidOut, "the restart did not lay out the board");
+        // The Spanish count already leaves out the marble the opening click takes.
+        Require(s.remaining == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
+        Require(view_.record.empty() && s.record.empty(), "the restart kept the move record");
+        Require(view_.boardDrawings == drawingsBefore + 1, "the restart did not draw the board once");
+        Require(view_.messages.size() == messagesBefore + (spanish ? 1 : 0),
+                "the restart told the player how to start off the Spanish board, or not on it");
+        Require(s.selection == (spanish ? SelectionState::ChooseFirst : SelectionState::Idle),
+                "the restart left a wrong selection");
         CheckAlways();
     }
 
@@ -131,12 +143,12 @@ private:
     Observed Predict(const Observed& before, int k, int width) const {
         Observed next = before;
         next.paints.clear();
-        if (width != width_ || k >= width * width) return next;  // reaches no cell
+        if (width != width_ || k < 0 || k >= width * width) return next;  // reaches no cell
 
         const int c = k % width, r = k / width;
         Board& b = next.board;
         auto is = [&](int col, int row, CellState st) { return b.at(col, row) == st; };
-        auto paint = [&](int cell, Tile t) { next.paints.push_back({width, cell, t}); };
+        auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, width, t}); };
         if (is(c, r, CellState::OffBoard)) return next;
 
         switch (before.selection) {
@@ -202,7 +214,7 @@ private:
         const bool victory = after.victories != before.victories;
         result.victories += after.victories - before.victories;
 
-        const bool outside = width != width_ || k >= width * width;
+        const bool outside = width != width_ || k < 0 || k >= width * width;
         if (outside) Require(after == before, "a click outside the grid in play was not refused");
         Require(after == expected, "the click did not do what the rules say");
         if (victory)
@@ -211,16 +223,18 @@ private:
         CheckAlways();
     }
 
+    // Saves as the window's Process Save does, and checks the file and the
+    // message against the record the watcher saw and the rules' wording.
     void Save() {
         view_.ClearLog();
         const Observed before = Observe();
-        const SaveResult r = SaveHistoryFile(view_.record);
+        const SaveResult r = SaveHistoryFile(game_.state().record);
         ++result.saves;
         const std::string folder = std::filesystem::current_path().string();
         Require(r.saved, "the save failed in a writable scratch directory");
-        Require(r.message == SavedMessage(folder), "the save said the wrong thing");
-        Require(ReadWholeFile(kHistoryFileName) == HistoryFileText(view_.record),
-                "the history file does not hold the record");
+        Require(r.message == folder + "/PELQ.HSTに保存しました", "the save said the wrong thing");
+        Require(ReadWholeFile("pelq.hst") == before.record + "\r\n",
+                "the history file does not hold the record and one more line end");
         const auto entries = std::distance(std::filesystem::directory_iterator("."),
                                            std::filesystem::directory_iterator());
         Require(entries == 1, "the save left a file besides pelq.hst");
@@ -246,6 +260,8 @@ private:
         Require(lines == jumpsSinceSetUp_ && view_.record.size() == 17u * static_cast<std::size_t>(lines),
                 "the move record does not hold one line per jump");
         Require(view_.caption == CountCaption(s.remaining), "the caption does not match the count");
+        Require(view_.record == s.record && view_.caret == s.recordCaret,
+                "the record shown is not the game's");
         Require(view_.victoryDialogs - victoriesBeforeGame_ <= 1,
                 "the victory dialog opened twice in one game");
         Require((view_.victoryDialogs > victoriesBeforeGame_) == (s.remaining == 1),

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "recording_view.h"
+
 namespace quorvel {
 
-void StartBoard(Game& game, BoardType type) {
-    game.state().boardType = type;
-    game.SetUpBoard();
-    game.state().selection = SelectionAfterSetUp(type);
+GameState FreshState(BoardType type) {
+    RecordingView view;
+    Game game(view);
+    game.Restart(type);
+    return game.state();
 }
 
 int CountMarbles(const GameState& state) {

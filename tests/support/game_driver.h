@@ -8,9 +8,9 @@
 
 namespace quorvel {
 
-// A restart as the commands do it: board type, set-up, then the selection
-// (the opening message box, having no window, is taken as closed at once).
-void StartBoard(Game& game, BoardType type);
+// The state the game's own restart of `type` leaves, for a test to change a
+// few cells of before it plays on from there.
+GameState FreshState(BoardType type);
 
 // Number of Marble cells in the used grid of the board in play.
 int CountMarbles(const GameState& state);

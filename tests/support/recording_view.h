@@ -1,4 +1,4 @@
-// A GameView that remembers what the game showed, for tests without a display.
+// A GameView that remembers what the game ordered, for tests without a display.
 #pragma once
 
 #include <array>
@@ -13,25 +13,28 @@ namespace quorvel {
 class RecordingView : public GameView {
 public:
     struct Paint {
-        int width;
         int k;
+        int width;
         Tile tile;
         bool operator==(const Paint& o) const {
-            return width == o.width && k == o.k && tile == o.tile;
+            return k == o.k && width == o.width && tile == o.tile;
         }
     };
 
-    void PaintCell(int width, int k, Tile tile) override;
+    void PaintCell(int k, int width, Tile tile) override;
+    void DrawBoard() override { ++boardDrawings; }
     void SetCountCaption(const std::string& caption) override;
-    std::string RecordText() const override { return record; }
-    void SetRecordText(const std::string& text) override { record = text; }
-    void SetRecordCaret(std::size_t position) override { caret = position; }
+    void ShowRecord(const std::string& text, std::size_t shownCaret) override;
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowVictoryDialog() override;
 
-    // What the last caption said, and how many times each call happened.
+    // What the last caption and the last record shown said, every message
+    // shown, and how many board drawings and victory dialogs were ordered.
     std::string caption;
     std::string record;
     std::size_t caret = 0;
+    std::vector<std::string> messages;
+    int boardDrawings = 0;
     int victoryDialogs = 0;
     std::string captionAtVictory;
 

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(Diagram(*window_, "Image1"), expected);
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                  QStringLiteral("あと 31個"));
-        QCOMPARE(window_->RecordText(), std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->state().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         // The new count caption repaints its own box too, and the empty
         // border cells under it with it.
         std::set<int> changed{38, 49, 60};
@@ -191,7 +191,7 @@ private slots:
     void recordBoxKeepsTheBytesAndCaret() {
         for (const char* step : {"click 38", "click 60", "click 47", "click 49"}) Run(*window_, step);
         const std::string record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n";
-        QCOMPARE(window_->RecordText(), record);
+        QCOMPARE(window_->state().record, record);
         auto* text = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
         QCOMPARE(text->toPlainText(), QStringLiteral("( 3, 1)-( 3, 3)\n( 1, 2)-( 3, 2)\n"));
         // The game's caret, between the last CR and LF, is the end of the
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(text->textCursor().position(), 31);
         QCOMPARE(text->textCursor().selectionStart(), text->textCursor().selectionEnd());
         Run(*window_, "init");
-        QCOMPARE(window_->RecordText(), std::string());
+        QCOMPARE(window_->state().record, std::string());
         QVERIFY(text->toPlainText().isEmpty());
     }
 

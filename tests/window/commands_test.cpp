@@ -201,7 +201,7 @@ private slots:
         for (const char* step : {"click 38", "click 60", "click 47", "click 49", "click 50", "click 48"})
             Run(*window_, step);
         const QByteArray record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n( 4, 2)-( 2, 2)\r\n";
-        QCOMPARE(QByteArray::fromStdString(window_->RecordText()), record);
+        QCOMPARE(QByteArray::fromStdString(window_->state().record), record);
 
         const QString folder = QFileInfo(scratch_->path()).canonicalFilePath();
         const QString gone = folder + QStringLiteral("/gone");
@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(file.readAll(), record + "\r\n");
         }
         // Saving leaves the game as it was.
-        QCOMPARE(QByteArray::fromStdString(window_->RecordText()), record);
+        QCOMPARE(QByteArray::fromStdString(window_->state().record), record);
         QCOMPARE(Caption(*window_), QStringLiteral("あと 29個"));
     }
 
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(dialog, QStringLiteral("Form4"));
         QCOMPARE(captionThen, QStringLiteral("あと 1個"));
         QCOMPARE(remainingThen, 1);
-        QCOMPARE(static_cast<int>(window_->RecordText().size()),
+        QCOMPARE(static_cast<int>(window_->state().record.size()),
                  static_cast<int>(moves.size()) * 17);
 
         const QString finished = Diagram(*window_, "Image1");

@@ -1,0 +1,151 @@
+// The restart as one sequence, and the tiles a drawing of the board gives
+// every cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "game_driver.h"
+#include "recording_view.h"
+#include "tile.h"
+
+namespace quorvel {
+namespace {
+
+// Notes each order with what the game held when it came.
+class OrderView : public RecordingView {
+public:
+    const Game* game = nullptr;
+    std::vector<std::string> log;
+
+    void DrawBoard() override {
+        RecordingView::DrawBoard();
+        log.push_back("draw " + Marbles() + Selection());
+    }
+    void ShowMessage(const std::string& text) override {
+        RecordingView::ShowMessage(text);
+        log.push_back("message" + Selection());
+    }
+    void SetCountCaption(const std::string& text) override {
+        RecordingView::SetCountCaption(text);
+        log.push_back("caption " + text);
+    }
+    void ShowRecord(const std::string& text, std::size_t at) override {
+        RecordingView::ShowRecord(text, at);
+        log.push_back("record " + std::to_string(text.size()));
+    }
+
+private:
+    std::string Marbles() const { return std::to_string(CountMarbles(game->state())); }
+    std::string Selection() const {
+        return " selection " + std::to_string(static_cast<int>(game->state().selection));
+    }
+};
+
+struct RestartCase {
+    const char* name;
+    BoardType type;
+    std::vector<std::string> log;
+    SelectionState selectionAfter;
+};
+
+class RestartTest : public ::testing::TestWithParam<RestartCase> {};
+
+// From a game with a marble picked up (selection 1): the set-up, the drawing
+// of the new board and the message all come before the selection changes.
+TEST_P(RestartTest, SetsUpDrawsTellsThenSelects) {
+    const RestartCase& c = GetParam();
+    OrderView view;
+    Game game(view);
+    view.game = &game;
+    game.Restart(BoardType::English);
+    game.CellClick(5 + 11 * 3, 11);
+    ASSERT_EQ(game.state().selection, SelectionState::Selected);
+    view.log.clear();
+
+    game.Restart(c.type);
+    EXPECT_EQ(view.log, c.log);
+    EXPECT_EQ(game.state().boardType, c.type);
+    EXPECT_EQ(game.state().selection, c.selectionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, RestartTest,
+    ::testing::Values(
+        RestartCase{"English",
+                    BoardType::English,
+                    {"caption あと 32個", "record 0", "draw 32 selection 1"},
+                    SelectionState::Idle},
+        RestartCase{"French",
+                    BoardType::French,
+                    {"caption あと 36個", "record 0", "draw 36 selection 1"},
+                    SelectionState::Idle},
+        RestartCase{"Spanish",
+                    BoardType::Spanish,
+                    {"caption あと 15個", "record 0", "draw 16 selection 1", "message selection 1"},
+                    SelectionState::ChooseFirst}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+TEST(RestartTest, OnlyTheSpanishBoardTellsHowToStart) {
+    RecordingView view;
+    Game game(view);
+    for (BoardType type : {BoardType::English, BoardType::French, BoardType::Spanish,
+                           BoardType::Spanish})
+        game.Restart(type);
+    game.Restart();  // the board in play again: Spanish
+    EXPECT_EQ(view.messages,
+              std::vector<std::string>(3, "はじめにとるグラス玉をクリックしてからゲーム開始です。"));
+}
+
+// What a drawing gives each cell: 'o' ball, '.' ball3, '#' ball4, '-' none.
+std::vector<std::string> Drawn(BoardType type, const Board& board) {
+    const int w = GridWidthOf(type);
+    std::vector<std::string> rows(w, std::string(w, '-'));
+    for (int k = 0; k < w * w; ++k) {
+        const std::optional<Tile> tile = DrawnTile(type, board, k);
+        if (!tile) continue;
+        const char symbols[] = {'o', '@', '.', '#'};
+        rows[k / w][k % w] = symbols[static_cast<int>(*tile)];
+    }
+    return rows;
+}
+
+TEST(DrawnTileTest, FreshBoardsAsDrawnInTheRules) {
+    // Only the English board has plain wood: the French board's inner corners.
+    const std::vector<std::string> english = {
+        "-----------", "-----------", "----ooo----", "---#ooo#---", "--ooooooo--", "--ooo.ooo--",
+        "--ooooooo--", "---#ooo#---", "----ooo----", "-----------", "-----------"};
+    const std::vector<std::string> french = {
+        "-----------", "-----------", "----ooo----", "---ooooo---", "--ooooooo--", "--ooo.ooo--",
+        "--ooooooo--", "---ooooo---", "----ooo----", "-----------", "-----------"};
+    const std::vector<std::string> spanish = {"--------", "--------", "--oooo--", "--oooo--",
+                                              "--oooo--", "--oooo--", "--------", "--------"};
+    EXPECT_EQ(Drawn(BoardType::English, FreshState(BoardType::English).board), english);
+    EXPECT_EQ(Drawn(BoardType::French, FreshState(BoardType::French).board), french);
+    EXPECT_EQ(Drawn(BoardType::Spanish, FreshState(BoardType::Spanish).board), spanish);
+}
+
+TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
+    RecordingView view;
+    Game game(view);
+    game.Restart(BoardType::English);
+    ClickJump(game, 5, 3, 5, 5);
+    game.CellClick(7 + 11 * 4, 11);  // picked up
+    ASSERT_EQ(game.state().selection, SelectionState::Selected);
+    const std::vector<std::string> rows = Drawn(BoardType::English, game.state().board);
+    EXPECT_EQ(rows[3], "---#o.o#---");
+    EXPECT_EQ(rows[4], "--ooo.ooo--");
+    EXPECT_EQ(rows[5], "--ooooooo--");
+}
+
+TEST(DrawnTileTest, CellsOutsideTheGridGetNothing) {
+    const Board board = FreshState(BoardType::Spanish).board;
+    EXPECT_FALSE(DrawnTile(BoardType::Spanish, board, -1));
+    EXPECT_FALSE(DrawnTile(BoardType::Spanish, board, 64));
+    EXPECT_TRUE(DrawnTile(BoardType::English, FreshState(BoardType::English).board, 120) ==
+                std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvel
