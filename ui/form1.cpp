@@ -277,8 +277,10 @@ void Form1::SaveProcess() {
 
 void Form1::KeepFixedSize() {
     // The size follows from the fixed client area; a window manager that
-    // forced another size is asked back once. Setting the size can come
-    // back here before it returns, hence the guard.
+    // forced another size is asked back once. With no window manager at
+    // all, the X server carries out any resize request as it stands, size
+    // hints or not, and only this brings the window back. Setting the size
+    // can come back here before it returns, hence the guard.
     if (keepingSize_ || isMinimized() || isMaximized() || isFullScreen()) return;
     const QSize fixed = minimumSize();
     if (fixed.isEmpty() || size() == fixed) return;

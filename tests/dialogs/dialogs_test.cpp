@@ -12,7 +12,6 @@
 #include "form3.h"
 #include "form4.h"
 #include "modal_watch.h"
-#include "twips.h"
 
 namespace {
 
@@ -101,13 +100,13 @@ private slots:
     void controlsSitAtTheirDesignRects_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("rect");
-        QTest::newRow("About picture") << "Form3" << "Picture1" << TwipsRect(120, 240, 615, 615);
-        QTest::newRow("About title") << "Form3" << "Label1" << TwipsRect(840, 360, 3015, 375);
-        QTest::newRow("About notice") << "Form3" << "Label2" << TwipsRect(120, 840, 3735, 495);
-        QTest::newRow("About button") << "Form3" << "Command1" << TwipsRect(1200, 1440, 975, 375);
-        QTest::newRow("victory banner") << "Form4" << "Image1" << TwipsRect(360, 0, 4350, 990);
-        QTest::newRow("victory button") << "Form4" << "Command1" << TwipsRect(2040, 1080, 1215, 375);
+        QTest::addColumn<QRect>("rect");  // pixels: the design twips / 15
+        QTest::newRow("About picture") << "Form3" << "Picture1" << QRect(8, 16, 41, 41);
+        QTest::newRow("About title") << "Form3" << "Label1" << QRect(56, 24, 201, 25);
+        QTest::newRow("About notice") << "Form3" << "Label2" << QRect(8, 56, 249, 33);
+        QTest::newRow("About button") << "Form3" << "Command1" << QRect(80, 96, 65, 25);
+        QTest::newRow("victory banner") << "Form4" << "Image1" << QRect(24, 0, 290, 66);
+        QTest::newRow("victory button") << "Form4" << "Command1" << QRect(136, 72, 81, 25);
     }
     void controlsSitAtTheirDesignRects() {
         QFETCH(QString, dialog);

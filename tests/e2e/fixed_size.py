@@ -1,6 +1,7 @@
 """The main window keeps its size: a resize request from outside
 (xdotool windowsize) and a drag of its frame's bottom-right corner both
-leave the client area as it was."""
+leave the client area as it was, and so does a resize request once no
+window manager is left to honour the window's size hints."""
 
 import harness
 
@@ -39,6 +40,15 @@ def scenario(desktop, args):
         expect_size_kept(desktop, game, size, "a drag of the frame's corner")
     with desktop.step("board-still-there"):
         game.expect_board(harness.ENGLISH_START, 11)
-
+    with desktop.step("without-window-manager"):
+        # With no manager, the X server carries out a resize request as it
+        # stands; the window itself has to ask for its own size back.
+        desktop.query(["openbox", "--exit"])
+        harness.wait_for("openbox to hand the window back to the root",
+                         lambda: "(the root window)" in
+                         (desktop.query(["xwininfo", "-children", "-id", str(game.window.wid)]) or "")
+                         .split("Parent window id:", 1)[-1].splitlines()[0])
+        desktop.xdotool("windowsize", game.window.wid, size[0] + 120, size[1] + 90)
+        expect_size_kept(desktop, game, size, "a resize request with no window manager")
 
 harness.main(scenario)

@@ -118,27 +118,39 @@ private slots:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<int>("cell");  // the Image1 cell under the point, -1: none
+        QTest::addColumn<QPoint>("releaseAt");  // where the press ends
         const QStringList fresh;
         const QStringList picked{"click 38"};
-        QTest::newRow("gap between the border lines") << fresh << QPoint(20, 152) << -1;
-        QTest::newRow("gap before the playing cells") << fresh << QPoint(36, 152) << -1;
-        QTest::newRow("gap after the playing cells") << fresh << QPoint(268, 152) << -1;
-        QTest::newRow("gap below the board") << fresh << QPoint(152, 268) << -1;
-        QTest::newRow("gap with a marble picked up") << picked << QPoint(152, 36) << -1;
-        QTest::newRow("border cell 0") << fresh << QPoint(12, 12) << 0;
-        QTest::newRow("border cell 120") << fresh << QPoint(292, 292) << 120;
-        QTest::newRow("OffBoard cell 24") << fresh << QPoint(56, 56) << 24;
-        QTest::newRow("plain wood 36 with a marble picked up") << picked << QPoint(88, 88) << 36;
-        QTest::newRow("hole while idle") << fresh << QPoint(152, 152) << 60;
-        QTest::newRow("marble that cannot jump") << fresh << QPoint(152, 56) << 27;
-        QTest::newRow("another marble while one is picked up") << picked << QPoint(88, 152) << 58;
+        // A press and its release on two cells is no click on either, even
+        // when each alone would be accepted.
+        QTest::newRow("press on a marble that can jump, release on the next")
+            << fresh << QPoint(152, 88) << 38 << QPoint(152, 120);
+        QTest::newRow("press on the landing hole, release on the marble between")
+            << picked << QPoint(152, 152) << 60 << QPoint(152, 120);
+        QTest::newRow("press on the picked-up marble, release in a gap")
+            << picked << QPoint(152, 88) << 38 << QPoint(152, 36);
+        QTest::newRow("press in a gap, release on a marble that can jump")
+            << fresh << QPoint(152, 36) << -1 << QPoint(152, 88);
+        QTest::newRow("gap between the border lines") << fresh << QPoint(20, 152) << -1 << QPoint(20, 152);
+        QTest::newRow("gap before the playing cells") << fresh << QPoint(36, 152) << -1 << QPoint(36, 152);
+        QTest::newRow("gap after the playing cells") << fresh << QPoint(268, 152) << -1 << QPoint(268, 152);
+        QTest::newRow("gap below the board") << fresh << QPoint(152, 268) << -1 << QPoint(152, 268);
+        QTest::newRow("gap with a marble picked up") << picked << QPoint(152, 36) << -1 << QPoint(152, 36);
+        QTest::newRow("border cell 0") << fresh << QPoint(12, 12) << 0 << QPoint(12, 12);
+        QTest::newRow("border cell 120") << fresh << QPoint(292, 292) << 120 << QPoint(292, 292);
+        QTest::newRow("OffBoard cell 24") << fresh << QPoint(56, 56) << 24 << QPoint(56, 56);
+        QTest::newRow("plain wood 36 with a marble picked up") << picked << QPoint(88, 88) << 36 << QPoint(88, 88);
+        QTest::newRow("hole while idle") << fresh << QPoint(152, 152) << 60 << QPoint(152, 152);
+        QTest::newRow("marble that cannot jump") << fresh << QPoint(152, 56) << 27 << QPoint(152, 56);
+        QTest::newRow("another marble while one is picked up") << picked << QPoint(88, 152) << 58 << QPoint(88, 152);
         QTest::newRow("hole three rows from the picked-up marble")
-            << QStringList{"click 38", "click 60", "click 71"} << QPoint(152, 88) << 38;
+            << QStringList{"click 38", "click 60", "click 71"} << QPoint(152, 88) << 38 << QPoint(152, 88);
     }
     void refusedClicksChangeNothing() {
         QFETCH(QStringList, before);
         QFETCH(QPoint, at);
         QFETCH(int, cell);
+        QFETCH(QPoint, releaseAt);
         for (const QString& step : before) Run(*window_, step);
         const QString diagram = Diagram(*window_, "Image1");
         const quorvel::GameState state = window_->state();
@@ -146,7 +158,7 @@ private slots:
         // Every lead-in ends with a marble picked up.
         QCOMPARE(state.selection, before.isEmpty() ? SelectionState::Idle : SelectionState::Selected);
 
-        QWidget* target = ClickAt(*window_, at);
+        QWidget* target = PressAndRelease(*window_, at, releaseAt);
         auto* hit = qobject_cast<ImageCell*>(target);
         QCOMPARE(hit ? hit->index() : -1, cell);
         if (hit) QCOMPARE(hit->objectName(), QStringLiteral("Image1"));

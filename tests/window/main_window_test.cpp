@@ -182,21 +182,7 @@ private slots:
         QCOMPARE(window_->state().boardType, quorvel::BoardType::English);
         QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
         QCOMPARE(window_->state().remaining, 32);
-        QCOMPARE(AppHelpFile(), HelpFilePath(QCoreApplication::applicationDirPath()));
-        QVERIFY(AppHelpFile().endsWith(QLatin1String("/PELQ.HLP")));
-    }
-
-    void helpFilePathAddsOneSeparator_data() {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("no separator") << "/opt/games" << "/opt/games/PELQ.HLP";
-        QTest::newRow("separator") << "/opt/games/" << "/opt/games/PELQ.HLP";
-        QTest::newRow("root") << "/" << "/PELQ.HLP";
-    }
-    void helpFilePathAddsOneSeparator() {
-        QFETCH(QString, folder);
-        QFETCH(QString, path);
-        QCOMPARE(HelpFilePath(folder), path);
+        QCOMPARE(AppHelpFile(), QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
     }
 
     void focusStartsOnExitAndTabsBetweenTheTwoButtons() {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "form1.h"
 #include "image_cell.h"
@@ -101,6 +102,15 @@ QWidget* ClickAt(Form1& window, QPoint at) {
     if (!target) target = client;
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(client, at));
     return target;
+}
+
+QWidget* PressAndRelease(Form1& window, QPoint pressAt, QPoint releaseAt) {
+    QWidget* client = window.clientArea();
+    QWidget* target = client->childAt(pressAt);
+    QWindow* native = window.windowHandle();
+    QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, client->mapTo(&window, pressAt));
+    QTest::mouseRelease(native, Qt::LeftButton, Qt::NoModifier, client->mapTo(&window, releaseAt));
+    return target ? target : client;
 }
 
 void ClickCell(Form1& window, int k) {

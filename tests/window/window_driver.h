@@ -34,6 +34,12 @@ const char* ShownGrid(const Form1& window);
 // Returns that widget.
 QWidget* ClickAt(Form1& window, QPoint at);
 
+// A left press at `pressAt` and its release at `releaseAt` (client-area
+// pixels), both through the window as the platform delivers them, so the
+// widget under the press keeps the mouse until the release. Returns the
+// widget under the press.
+QWidget* PressAndRelease(Form1& window, QPoint pressAt, QPoint releaseAt);
+
 // A click on the centre of cell k's design rectangle in the shown grid.
 void ClickCell(Form1& window, int k);
 
