@@ -11,7 +11,10 @@ done
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-echo "Installing missing packages:$missing"
-$sudo apt-get update -qq
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+set -- $missing
+echo "Installing $# missing Debian package(s) and what they need:$missing"
+$sudo apt-get update -qq
+# sudo clears the environment, so the setting goes on apt-get's own command
+# line: debconf then asks nothing and warns about no terminal.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"

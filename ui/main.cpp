@@ -2,10 +2,13 @@
 #include <QApplication>
 
 #include "app_fonts.h"
+#include "display_check.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
+    ExpectDisplay();
     QApplication app(argc, argv);
+    DisplayFound();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     SetUpAppFonts();
 

@@ -6,6 +6,7 @@ target_sources(quorvel_ui PRIVATE
   background_area.h background_area.cpp
   cell_grid.h cell_grid.cpp
   circle_shape.h circle_shape.cpp
+  display_check.h display_check.cpp
   form1.h form1.cpp
   grid_geometry.h grid_geometry.cpp
   image_cell.h image_cell.cpp
