@@ -21,6 +21,18 @@ struct FreshBoard {
     int marbles;
 };
 
+std::string BoardName(BoardType type) {
+    switch (type) {
+    case BoardType::Spanish:
+        return "Spanish";
+    case BoardType::French:
+        return "French";
+    case BoardType::English:
+        break;
+    }
+    return "English";
+}
+
 class FreshBoardTest : public ::testing::TestWithParam<FreshBoard> {};
 
 TEST_P(FreshBoardTest, MatchesItsLayoutCountAndCaption) {
@@ -49,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FreshBoard{BoardType::English, &kEnglishDrawing, 11, 32, "あと 32個", 32},
                       FreshBoard{BoardType::French, &kFrenchDrawing, 11, 36, "あと 36個", 36},
                       // 16 marbles, but the count already leaves out the one the opening click takes.
-                      FreshBoard{BoardType::Spanish, &kSpanishDrawing, 8, 15, "あと 15個", 16}));
+                      FreshBoard{BoardType::Spanish, &kSpanishDrawing, 8, 15, "あと 15個", 16}),
+    [](const ::testing::TestParamInfo<FreshBoard>& info) { return BoardName(info.param.type); });
 
 TEST(LayoutTest, BoardTypeValuesAreFixed) {
     EXPECT_EQ(static_cast<int>(BoardType::English), 0);
