@@ -13,6 +13,13 @@ root=$scratch/usr
 [ -x "$root/bin/quorvel" ] || fail "no program in bin/"
 [ -s "$root/share/quorvel/pelq.hlp" ] || fail "no help file in the game's data folder"
 cmp -s "$root/share/quorvel/pelq.hlp" "$(dirname "$0")/../resources/pelq.hlp" || fail "share/quorvel/pelq.hlp is not the help file"
+# The viewer shows only pictures that lie beside the help file.
+pictures=$(sed -n 's/.*<img src="\([^"]*\)".*/\1/p' "$root/share/quorvel/pelq.hlp")
+[ -n "$pictures" ] || fail "the help file shows no pictures"
+for picture in $pictures; do
+  cmp -s "$root/share/quorvel/$picture" "$(dirname "$0")/../resources/pictures/$picture" ||
+    fail "share/quorvel/$picture is not the help file's picture"
+done
 
 desktop=$root/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"

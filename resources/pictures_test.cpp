@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "help_pictures.h"
 #include "picture_paths.h"
 
 namespace {
@@ -32,6 +33,24 @@ int LongestRun(const QImage& img, int line, bool alongRow, const std::function<b
 
 bool Glass(QRgb c) { return qBlue(c) + 2 >= qRed(c); }  // wood is far redder than blue
 bool DarkBrown(QRgb c) { return qRed(c) < 125 && qRed(c) > qBlue(c) + 15; }
+bool Wood(QRgb c) { return qRed(c) >= 156 && qRed(c) <= 173 && qBlue(c) >= 66 && qBlue(c) <= 82; }
+
+using quorvel::help_pictures::BoardDiagram;
+
+// The help's diagrams are files beside the help file, not resources.
+QImage LoadDiagram(const BoardDiagram& diagram) {
+  return Load(qPrintable(QStringLiteral(QUORVEL_PICTURES_DIR "/") + QLatin1String(diagram.file)));
+}
+
+// The pixel `dx`, `dy` from the centre of cell (col, row).
+QRgb InCell(const QImage& img, const BoardDiagram& d, int col, int row, double dx = 0, double dy = 0) {
+  return img.pixel(int(d.left + (col + 0.5) * d.cell + dx), int(d.top + (row + 0.5) * d.cell + dy));
+}
+
+// The boards as the game lays them out: 'o' a marble, '.' the empty hole,
+// ' ' no hole.
+const char* const kFrench[7] = {"  ooo  ", " ooooo ", "ooooooo", "ooo.ooo", "ooooooo", " ooooo ", "  ooo  "};
+const char* const kEnglish[7] = {"  ooo  ", "  ooo  ", "ooooooo", "ooo.ooo", "ooooooo", "  ooo  ", "  ooo  "};
 
 }  // namespace
 
@@ -153,6 +172,102 @@ class PicturesTest : public QObject {
     const int all = banner.width() * banner.height();
     for (QRgb c : {0xFFFF00u, 0xFFFFFFu, 0x000000u}) QVERIFY(counts.value(c) > all / 10);
     QCOMPARE(banner.pixel(0, 0) & 0xFFFFFF, 0xFFFF00u);
+  }
+
+  void helpDiagramsHaveTheirSizes_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("French colours") << 0;
+    QTest::newRow("square openings") << 1;
+    QTest::newRow("English holes") << 2;
+  }
+  void helpDiagramsHaveTheirSizes() {
+    QFETCH(int, which);
+    using namespace quorvel::help_pictures;
+    const BoardDiagram& d = which == 0 ? kFrenchColours : which == 1 ? kSquareOpenings : kEnglishHoles;
+    const QImage img = LoadDiagram(d);
+    QCOMPARE(img.size(), QSize(d.width, d.height));
+    QVERIFY(!img.hasAlphaChannel());
+    QVERIFY(d.left + d.side * d.cell <= d.width && d.top + d.side * d.cell <= d.height);
+    QVERIFY(Wood(img.pixel(0, 0)));
+  }
+
+  // The colour argument of the help: holes along a diagonal (column + row
+  // the same) share one of three colours, and the empty centre is red.
+  void frenchHolesAreColouredAlongTheDiagonals() {
+    const BoardDiagram& d = quorvel::help_pictures::kFrenchColours;
+    const QImage img = LoadDiagram(d);
+    QRgb colour[3] = {0, 0, 0};
+    for (int row = 0; row < 7; ++row) {
+      for (int col = 0; col < 7; ++col) {
+        const char cell = kFrench[row][col];
+        // Inside the disc but off the centre, where the empty hole keeps its
+        // colour as a ring.
+        const QRgb ring = InCell(img, d, col, row, 0, -(d.radius - 2.5));
+        if (cell == ' ') {
+          QVERIFY2(Wood(InCell(img, d, col, row)), qPrintable(QString("%1,%2").arg(col).arg(row)));
+          continue;
+        }
+        QRgb& seen = colour[(col + row) % 3];
+        if (!seen) seen = ring;
+        QCOMPARE(ring, seen);
+        const QRgb middle = InCell(img, d, col, row);
+        if (cell == '.')
+          QVERIFY(qGray(middle) < 60);
+        else
+          QCOMPARE(middle, seen);
+      }
+    }
+    QVERIFY(colour[0] != colour[1] && colour[1] != colour[2] && colour[0] != colour[2]);
+    QVERIFY2(qRed(colour[0]) > 150 && qGreen(colour[0]) < 100 && qBlue(colour[0]) < 100, "centre not red");
+  }
+
+  // Green with a white ring where taking the first marble off can still win
+  // (the edge marbles that are not corners), grey with a dark cross elsewhere.
+  void squareMarksTheFirstMarblesThatCanWin() {
+    const BoardDiagram& d = quorvel::help_pictures::kSquareOpenings;
+    const QImage img = LoadDiagram(d);
+    for (int row = 0; row < 4; ++row) {
+      for (int col = 0; col < 4; ++col) {
+        const bool edge = row == 0 || row == 3 || col == 0 || col == 3;
+        const bool corner = (row == 0 || row == 3) && (col == 0 || col == 3);
+        const bool wins = edge && !corner;
+        const QRgb middle = InCell(img, d, col, row), ring = InCell(img, d, col, row, 6, 0);
+        const QString where = QString("%1,%2").arg(col).arg(row);
+        if (wins) {
+          QVERIFY2(qGreen(middle) > qRed(middle) + 60 && qGreen(middle) > qBlue(middle) + 40, qPrintable(where));
+          QVERIFY2(qGray(ring) > 230, qPrintable(where));
+        } else {
+          QVERIFY2(qGray(middle) < 80, qPrintable(where));
+          QVERIFY2(qAbs(qRed(ring) - qGreen(ring)) < 8 && qGray(ring) > 120 && qGray(ring) < 180,
+                   qPrintable(where));
+        }
+      }
+    }
+  }
+
+  // The English board as it starts, its columns numbered above and its
+  // rows to the left.
+  void englishBoardStartsWithItsCentreEmptyAndNumbered() {
+    const BoardDiagram& d = quorvel::help_pictures::kEnglishHoles;
+    const QImage img = LoadDiagram(d);
+    auto inkIn = [&](int x0, int y0, int w, int h) {
+      int n = 0;
+      for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += qGray(img.pixel(x, y)) < 80;
+      return n;
+    };
+    for (int i = 0; i < 7; ++i) {
+      const int middle = int(d.left + (i + 0.5) * d.cell);
+      QVERIFY2(inkIn(middle - 4, 0, 8, d.top) >= 6, qPrintable(QString("column %1").arg(i)));
+      QVERIFY2(inkIn(0, middle - 6, d.left, 12) >= 6, qPrintable(QString("row %1").arg(i)));
+      for (int row = 0; row < 7; ++row) {
+        const char cell = kEnglish[row][i];
+        const QRgb middlePixel = InCell(img, d, i, row);
+        if (cell == ' ') QVERIFY(Wood(middlePixel));
+        if (cell == 'o') QVERIFY(Glass(middlePixel) && qGray(middlePixel) > 150);
+        if (cell == '.') QVERIFY(qGray(middlePixel) < 60);
+      }
+    }
   }
 
   void iconUsesTheClassicSixteenColours() {

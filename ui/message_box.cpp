@@ -1,10 +1,54 @@
 #include "message_box.h"
 
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QAbstractButton>
+
+#include "twips.h"
+
+namespace {
+
+// The victory dialog's "OK" button, so that the game's three OK buttons
+// look alike.
+constexpr int kOkWidthTwips = 1215;
+constexpr int kOkHeightTwips = 375;
+
+// Like the dialogs' buttons: a caption and nothing else, at their size. Some
+// desktops would give a message box's buttons stock icons.
+void PlainOkButton(QMessageBox& box) {
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    ok->setIcon(QIcon());
+    ok->setFixedSize(TwipsSize(kOkWidthTwips, kOkHeightTwips));
+}
+
+// A box without an icon still keeps a blank column where one would stand,
+// and the text starts that far right of the button row; it starts at the
+// margin instead, as the dialogs' texts do.
+void TextAtTheMargin(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (box.icon() != QMessageBox::NoIcon || !grid || !text) return;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        int row, column, rows, columns;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (column == 0 && grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
+    }
+    int row, column, rows, columns;
+    grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+    grid->removeWidget(text);
+    grid->addWidget(text, row, 0, rows, column + columns);
+}
+
+}  // namespace
+
 void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
     QMessageBox box(icon, QString::fromLatin1(kMessageBoxTitle), text, QMessageBox::Ok, owner);
     // With a single button, OK is both what Enter and what Escape mean.
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
+    PlainOkButton(box);
+    TextAtTheMargin(box);
     box.exec();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/help_file_reader.h"
 #include "platform/help_viewer.h"
+#include "platform/help_window_place.h"
 
 CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
@@ -24,7 +25,10 @@ void CommonDialog::ShowHelp() {
         ReportFault(QStringLiteral("ヘルプ ファイル「%1」を表示できません。").arg(path), help.fault);
         return;
     }
-    if (!viewer_) viewer_ = new HelpViewer;
+    if (!viewer_) {
+        viewer_ = new HelpViewer;
+        PlaceBesideGame(*viewer_, *owner_->window());
+    }
     viewer_->ShowContents(path, help.text);
 }
 

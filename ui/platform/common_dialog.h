@@ -25,8 +25,9 @@ public:
     int helpCommand() const { return helpCommand_; }
 
     // Opens (or raises) the help viewer on HelpFile at the topic HelpCommand
-    // names. A file that cannot be found or read is reported by the viewer;
-    // it never throws and never blocks the game.
+    // names: the first time beside the owner's window, later where the
+    // player left it. A file that cannot be found or read is reported by the
+    // viewer; it never throws and never blocks the game.
     void ShowHelp();
 
 private:
