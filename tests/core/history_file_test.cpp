@@ -56,6 +56,9 @@ struct ShownFolderCase {
     std::string shown;  // as the message shows it before "/PELQ.HST"
 };
 
+// Test names in ctest's list say which case, not the bytes of its object.
+void PrintTo(const ShownFolderCase& c, std::ostream* os) { *os << c.name; }
+
 // 80 characters are shown whole; a longer name keeps its first 40 and its
 // last 39 characters (or fewer, where a character or escape would not fit
 // whole) around "…".

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "history_file.h"
@@ -48,6 +49,9 @@ struct SaveCase {
     const char* removed;  // an entry the save removes, or nullptr
     void (*check)();      // more to check afterwards, or nullptr
 };
+
+// Test names in ctest's list say which case, not the bytes of its object.
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 void OldFile() { WriteFile("pelq.hst", kOld); }
 void OldFileInAnotherFolder() {
