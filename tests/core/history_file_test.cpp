@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,6 +136,24 @@ TEST(HistoryFileTest, TemporaryFileOfASaveStillRunningIsKept) {
     ASSERT_TRUE(SaveHistoryFile("").saved);
     EXPECT_EQ(FilesIn(dir.path()), 1u) << "once nobody holds it, the next save removes it";
     EXPECT_EQ(ReadWholeFile("pelq.hst"), "\r\n");
+}
+
+// Where the file system has unnamed temporary files, the text is written to
+// one: a save killed while writing has no name to leave behind.
+TEST(HistoryFileTest, TextIsWrittenToAFileWithoutAName) {
+    ScratchDir dir;
+    const int probe = ::open(".", O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system: " << std::strerror(errno);
+    ::close(probe);
+    std::ofstream("pelq.hst", std::ios::binary) << "\r\n";
+    std::size_t seenWhileWriting = 0;
+    const BlockWriter watching = [&](int fd, const char* data, std::size_t size) {
+        seenWhileWriting = FilesIn(dir.path());
+        return ::write(fd, data, size) == static_cast<ssize_t>(size) ? 0 : EIO;
+    };
+    ASSERT_TRUE(SaveHistoryFile("( 3, 1)-( 3, 3)\r\n", watching).saved);
+    EXPECT_EQ(seenWhileWriting, 1u) << "only pelq.hst while the new text is written";
+    EXPECT_EQ(ReadWholeFile("pelq.hst"), "( 3, 1)-( 3, 3)\r\n\r\n");
 }
 
 // Where a file system has no unnamed temporary files, a named one serves,
