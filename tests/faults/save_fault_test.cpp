@@ -43,6 +43,17 @@ std::string NotSavedInLongFolder(const std::string& folder, int err) {
            std::strerror(err);
 }
 
+// Takes every block left on the current folder's file system.
+void FillTheDisk() {
+    const int fd = ::open("filler", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ASSERT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
+
 class SaveFaultTest : public ::testing::Test {
 protected:
     SaveFaultTest() {
@@ -110,14 +121,7 @@ TEST_F(SaveFaultTest, FullDisk) {
     if (!mount.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << mount.why();
     ASSERT_EQ(::chdir("full"), 0);
     WriteFile(kHistoryFileName, kOldFile);
-    // Fill every block that is left.
-    const int fd = ::open("filler", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ::close(fd);
+    ASSERT_NO_FATAL_FAILURE(FillTheDisk());
 
     SaveExpectingFailure(NotSaved(Here(), ENOSPC));
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
@@ -180,13 +184,7 @@ TEST_F(SaveFaultTest, FullDiskUnderAFileWrittenInPlace) {
     const std::string old(4096, 'o');
     WriteFile(kHistoryFileName, old);
     ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
-    const int fd = ::open("filler", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ::close(fd);
+    ASSERT_NO_FATAL_FAILURE(FillTheDisk());
 
     const std::set<std::string> before = EntriesHere();
     EXPECT_EQ(SaveFileCarefully(kHistoryFileName, std::string(6000, 'n')), ENOSPC);
