@@ -187,7 +187,10 @@ public:
     int Make(mode_t mode, const CarefulSaveOptions& options) {
         if (options.unnamedTemporary && ::access("/proc/self/fd", X_OK) == 0) {
             fd_ = Fd(::openat(place_.dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-            if (fd_) return Claim();
+            if (fd_) {
+                Claim();
+                return 0;
+            }
             // Old kernels take O_TMPFILE for O_DIRECTORY; some file systems
             // have no unnamed files.
             if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
@@ -198,7 +201,8 @@ public:
                               mode));
             if (fd_) {
                 name_ = std::move(name);
-                return Claim();
+                Claim();
+                return 0;
             }
             if (errno != EEXIST) return errno;
         }
@@ -242,13 +246,12 @@ private:
         return 0;
     }
 
-    int Claim() {
+    void Claim() {
         // Where no lock can be had (some network file systems), and in the
         // moment between making a named file and locking it, another save
         // may take the file for a killed one's and remove it: this save's
         // rename then fails and says so, and nothing is left behind.
         ::flock(fd_.get(), LOCK_EX | LOCK_NB);
-        return 0;
     }
 
     int LinkUnnamedAs(const std::string& name) {

@@ -2,9 +2,10 @@
 
 Desktop starts a session bus of its own, its own Xvfb on a free display and
 an openbox window manager on it, and stops them by process id when it is
-closed, whatever happened in between. Input goes in only through xdotool (real pointer and key events);
-what comes back is what a player sees: the managed windows with their titles
-and geometry, and screenshots of the whole screen.
+closed, whatever happened in between. Input goes in only through xdotool
+(real pointer and key events); what comes back is what a player sees: the
+managed windows with their titles and geometry, and screenshots of the whole
+screen.
 """
 
 import argparse
@@ -215,6 +216,7 @@ class Desktop:
                 stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
                 pass_fds=(write_end,), preexec_fn=_die_with_parent, start_new_session=True)
             self._procs.append(proc)
+            self.x_started = start_ticks(proc.pid)
             os.close(write_end)
             write_end = None
             number = _read_line(read_end, "Xvfb", 10, lambda: self.log("xvfb.log"))
@@ -432,10 +434,31 @@ def stop_process(proc, grace=3.0):
         proc.wait()
 
 
-def leftover_processes(sid, display, ours):
+class Leftover(int):
+    """A process id that shows its command line in a failure message."""
+
+    def __repr__(self):
+        try:
+            with open(f"/proc/{int(self)}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+        except OSError:
+            command = "gone"
+        return f"{int(self)} ({command})"
+
+
+def start_ticks(pid):
+    """When a process started, in clock ticks since boot."""
+    with open(f"/proc/{pid}/stat") as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19])
+
+
+def leftover_processes(sid, display, ours, since):
     """Ids of live processes that the game left: those in its session `sid`
     (it was started as a session of its own), and any other that runs on our
-    `display` but is not one of `ours` (a helper that detached itself)."""
+    `display` but is not one of `ours` (a helper that detached itself). Only
+    those started at `since` (the X server's start) or later count: a
+    process of an earlier server that had the same display number is none
+    of the game's."""
     pids = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) in ours:
@@ -447,11 +470,11 @@ def leftover_processes(sid, display, ours):
                 environ = f.read().split(b"\0")
         except OSError:
             continue
-        # fields after the name: state ppid pgrp session ...
-        if fields[0] == "Z":
+        # fields after the name: state ppid pgrp session ... starttime (20th)
+        if fields[0] == "Z" or int(fields[19]) < since:
             continue
         if int(fields[3]) == sid or b"DISPLAY=" + display.encode() in environ:
-            pids.append(int(entry))
+            pids.append(Leftover(entry))
     return pids
 
 
@@ -788,7 +811,7 @@ class GameWindow:
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
         ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
-        return status, leftover_processes(self.proc.pid, self.desktop.display, ours)
+        return status, leftover_processes(self.proc.pid, self.desktop.display, ours, self.desktop.x_started)
 
 
 def near(rgb, want, tolerance=12):
