@@ -10,6 +10,7 @@ JOBS       ?= $(shell nproc)
 RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 python3 procps xvfb xauth openbox xdotool x11-utils imagemagick \
+                dbus-daemon dbus-x11 locales libc-l10n \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
+
+#include "careful_save.h"
 
 namespace quorvel {
 
@@ -14,26 +15,31 @@ inline constexpr const char* kHistoryFileShownName = "PELQ.HST";
 // The bytes of the file for a move record: the record, then one more CR LF.
 std::string HistoryFileText(const std::string& record);
 
-// "<folder>/PELQ.HSTに保存しました" (one "/" only, also for the root).
+// "<folder>/PELQ.HSTに保存しました" (one "/" only, also for the root). The
+// folder is shown as VisibleText shows it, and one longer than
+// kShownFolderLength characters loses its middle to "…", so that the end of
+// the message always fits the box.
 std::string SavedMessage(const std::string& folder);
+inline constexpr std::size_t kShownFolderLength = 80;
 
-// "<folder>/PELQ.HSTを保存できませんでした。" and the reason on a line of its own.
+// "<folder>/PELQ.HSTを保存できませんでした。" and the reason on a line of its
+// own; the folder is shown as in SavedMessage.
 std::string NotSavedMessage(const std::string& folder, const std::string& reason);
+
+// The system's text for an errno value: its Japanese text where the
+// process's messages are in Japanese and the system has that text, else the
+// English one, whatever other language the messages are in.
+std::string ReasonText(int err);
 
 struct SaveResult {
     bool saved = false;
     std::string message;  // what the message box says, success or failure
 };
 
-// Writes one block of the file; returns 0 on success or an errno value.
-// The default writes with write(2); tests put a failing writer in its place.
-using BlockWriter = std::function<int(int fd, const char* data, std::size_t size)>;
-
-// Saves the record as "pelq.hst" in the current directory. The file is
-// written beside the old one under a temporary name and renamed into place,
-// so a failure at any step leaves any old file whole and no partial file
-// behind. A current directory that cannot be named (removed, or its full
-// name longer than PATH_MAX) is a failure too. Never throws.
+// Saves the record as "pelq.hst" in the current directory, as
+// SaveFileCarefully writes a file. A current directory that cannot be named
+// (removed, or its full name longer than PATH_MAX) is a failure too, and the
+// message then says what is known of it. Never throws.
 SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer = {});
 
 }  // namespace quorvel

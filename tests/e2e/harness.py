@@ -1,15 +1,17 @@
 """A private X desktop for driving the real game as a player would.
 
-Desktop starts its own Xvfb on a free display and an openbox window manager
-on it, and stops both by process id when it is closed, whatever happened in
-between. Input goes in only through xdotool (real pointer and key events);
-what comes back is what a player sees: the managed windows with their titles
-and geometry, and screenshots of the whole screen.
+Desktop starts a session bus of its own, its own Xvfb on a free display and
+an openbox window manager on it, and stops them by process id when it is
+closed, whatever happened in between. Input goes in only through xdotool
+(real pointer and key events); what comes back is what a player sees: the
+managed windows with their titles and geometry, and screenshots of the whole
+screen.
 """
 
 import argparse
 import contextlib
 import ctypes
+import ctypes.util
 import math
 import os
 import select
@@ -36,6 +38,44 @@ def _die_with_parent():
 
 class StepFailed(AssertionError):
     pass
+
+
+def _read_line(fd, what, timeout, log):
+    """The first line a starting program writes to `fd`, waiting at most
+    `timeout` seconds; `log()` says why when none comes."""
+    line = b""
+    deadline = time.monotonic() + timeout * SLOWDOWN
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(fd, 256) if ready else b""
+        if not chunk:
+            raise StepFailed(f"{what} did not start: {log()}")
+        line += chunk
+    return line.decode().strip()
+
+
+class _Xlib:
+    """Just enough of libX11 for the harness to map a window of its own."""
+
+    def __init__(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        display, window = ctypes.c_void_p, ctypes.c_ulong
+        signatures = {
+            "XOpenDisplay": (display, [ctypes.c_char_p]),
+            "XDefaultRootWindow": (window, [display]),
+            "XCreateSimpleWindow": (window, [display, window, ctypes.c_int, ctypes.c_int,
+                                             ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
+                                             ctypes.c_ulong, ctypes.c_ulong]),
+            "XStoreName": (ctypes.c_int, [display, window, ctypes.c_char_p]),
+            "XMapWindow": (ctypes.c_int, [display, window]),
+            "XDestroyWindow": (ctypes.c_int, [display, window]),
+            "XSync": (ctypes.c_int, [display, ctypes.c_int]),
+            "XCloseDisplay": (ctypes.c_int, [display]),
+        }
+        for name, (restype, argtypes) in signatures.items():
+            function = getattr(lib, name)
+            function.restype, function.argtypes = restype, argtypes
+            setattr(self, name, function)
 
 
 def wait_for(what, probe, timeout=5.0, interval=0.02):
@@ -105,11 +145,13 @@ class Desktop:
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         }
         self._procs = []  # started by us, stopped in reverse order
+        self.wm_probes = 0
 
     # -- lifetime ---------------------------------------------------------
 
     def __enter__(self):
         try:
+            self._start_session_bus()
             self._start_x()
             self._start_window_manager()
         except BaseException:
@@ -145,6 +187,25 @@ class Desktop:
         self._procs.clear()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
+    def _start_session_bus(self):
+        # A desktop session has a bus of its own. Without one the toolkit's
+        # D-Bus library starts one tied to the display wherever dbus-x11 is
+        # installed, and that bus outlives the game. This bus lives while the
+        # keeper's standard input stays open: closing it, or the harness
+        # dying, ends the keeper, and dbus-run-session then stops the bus.
+        # It starts before the X server, so nothing on it runs with our
+        # DISPLAY and passes for a process that the game left behind.
+        log = open(os.path.join(self.scratch, "bus.log"), "wb")
+        proc = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
+            preexec_fn=_die_with_parent, start_new_session=True)
+        log.close()
+        self._procs.append(proc)
+        address = _read_line(proc.stdout.fileno(), "the session bus", 10, lambda: self.log("bus.log"))
+        proc.stdout.close()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
     def _start_x(self):
         # The server picks a free display itself (-displayfd) and writes its
         # number once it accepts connections: no guessing, no race with the
@@ -158,30 +219,63 @@ class Desktop:
                 stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
                 pass_fds=(write_end,), preexec_fn=_die_with_parent, start_new_session=True)
             self._procs.append(proc)
+            self.x_started = start_ticks(proc.pid)
             os.close(write_end)
             write_end = None
-            number = b""
-            deadline = time.monotonic() + 10
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    raise StepFailed("Xvfb did not report a display: " + self.log("xvfb.log"))
-                number += chunk
+            number = _read_line(read_end, "Xvfb", 10, lambda: self.log("xvfb.log"))
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + number
         self.env["DISPLAY"] = self.display
         wait_for("the X server to answer",
                  lambda: self.query(["xdpyinfo"]) is not None, timeout=10)
 
     def _start_window_manager(self):
         self.spawn(["openbox", "--sm-disable"], "openbox.log")
-        wait_for("openbox to manage the screen",
+        wait_for("openbox to claim the screen",
                  lambda: "window id" in (self.query(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]) or ""),
                  timeout=10)
+        self._wait_until_windows_are_managed()
+
+    def _wait_until_windows_are_managed(self):
+        # openbox claims the screen before it has finished starting: where it
+        # must first rescan a font folder whose cache is stale, that takes it
+        # fifty milliseconds instead of seven, and a window mapped in that gap
+        # is never managed nor shown. So a small window of our own is mapped,
+        # and mapped anew while it stays unmanaged, until one appears in the
+        # window list; it is gone from the list again before the game starts.
+        xlib = _Xlib()
+        dpy = xlib.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise StepFailed(f"cannot open {self.display} to probe the window manager")
+        try:
+            deadline = time.monotonic() + 10 * SLOWDOWN
+            while True:
+                self.wm_probes += 1
+                probe = xlib.XCreateSimpleWindow(dpy, xlib.XDefaultRootWindow(dpy), 0, 0, 16, 16, 0, 0, 0)
+                xlib.XStoreName(dpy, probe, b"window manager probe")
+                xlib.XMapWindow(dpy, probe)
+                xlib.XSync(dpy, 0)
+                try:
+                    wait_for("the probe window to be managed",
+                             lambda: probe in self.client_ids() and self.window(probe), timeout=0.25)
+                    managed = True
+                except StepFailed:
+                    managed = False
+                xlib.XDestroyWindow(dpy, probe)
+                xlib.XSync(dpy, 0)
+                if managed:
+                    break
+                if time.monotonic() > deadline:
+                    raise StepFailed(f"openbox managed none of {self.wm_probes} probe windows: "
+                                     + self.log("openbox.log"))
+            wait_for("the probe window to leave the window list", lambda: probe not in self.client_ids())
+        finally:
+            xlib.XCloseDisplay(dpy)
+        if self.wm_probes > 1:
+            print(f"openbox managed probe window {self.wm_probes}, not the ones before", flush=True)
 
     # -- reading the screen ----------------------------------------------
 
@@ -193,20 +287,43 @@ class Desktop:
             return None
         return done.stdout.decode("utf-8", "replace")
 
-    def windows(self):
-        """The top-level windows the window manager shows, in mapping order."""
+    def client_ids(self):
+        """Ids of the windows the window manager manages, in mapping order."""
         out = self.query(["xprop", "-root", "-notype", "_NET_CLIENT_LIST"]) or ""
         if "#" not in out:
             return []
-        found = []
-        for token in out.split("#", 1)[1].split(","):
-            if not token.strip():
+        return [int(token.strip(), 16) for token in out.split("#", 1)[1].split(",") if token.strip()]
+
+    def windows(self):
+        """The top-level windows the window manager shows, in mapping order."""
+        return [w for w in map(self.window, self.client_ids()) if w is not None]
+
+    def top_level_report(self):
+        """Every child of the root window, managed or not, one line each: what
+        a wait for a window can tell about the windows it did not find."""
+        managed = set(self.client_ids())
+        out = self.query(["xwininfo", "-root", "-children"]) or ""
+        lines = []
+        for line in out.splitlines():
+            words = line.split()
+            if not words or not words[0].startswith("0x"):
                 continue
-            wid = int(token.strip(), 16)
-            window = self.window(wid)
-            if window is not None:
-                found.append(window)
-        return found
+            wid = int(words[0], 16)
+            info = self.query(["xwininfo", "-id", str(wid)]) or ""
+            state = next((l.split(":", 1)[1].strip() for l in info.splitlines() if "Map State:" in l), "gone")
+            lines.append(f"  {line.strip()}  {state}{'  managed' if wid in managed else ''}")
+        return "\n".join(lines) or "  none"
+
+    def screen_report(self):
+        """A line on what the screen shows, for a failure message."""
+        try:
+            shot = self.screenshot()
+        except Exception as err:
+            return f"no screenshot: {err}"
+        colours = {shot.pixel(x, y) for x in range(0, shot.width, 16) for y in range(0, shot.height, 16)}
+        if len(colours) == 1:
+            return f"the screen is one colour, {colours.pop()}: nothing is drawn"
+        return f"{len(colours)} colours in a sample of the screen"
 
     def window(self, wid):
         """The window's title and client rectangle, or None once it is gone."""
@@ -224,9 +341,20 @@ class Desktop:
     def windows_titled(self, title):
         return [w for w in self.windows() if w.title == title]
 
-    def wait_window(self, title, timeout=10.0):
-        return wait_for(f"a window titled {title!r}", lambda: (self.windows_titled(title) or [None])[0],
-                        timeout)
+    def wait_window(self, title, timeout=10.0, program=None):
+        """The managed window titled `title`; when none comes, the failure
+        says what the window list and the screen showed, and whether
+        `program` (the process expected to open it) is still running."""
+        try:
+            return wait_for(f"a window titled {title!r}",
+                            lambda: (self.windows_titled(title) or [None])[0], timeout)
+        except StepFailed as err:
+            status = program.poll() if program is not None else None
+            running = "" if program is None else (
+                "\nthe program is still running" if status is None else f"\nthe program ended with status {status}")
+            raise StepFailed(f"{err}\nmanaged windows: {self.windows()}\n"
+                             f"windows on the root:\n{self.top_level_report()}\n"
+                             f"{self.screen_report()}{running}") from None
 
     def wait_gone(self, window, timeout=5.0):
         wait_for(f"the window {window.title!r} to close", lambda: self.window(window.wid) is None, timeout)
@@ -291,7 +419,12 @@ class Desktop:
 
 
 def stop_process(proc, grace=3.0):
-    """Ends a process we started, by its id: TERM, then KILL if it lingers."""
+    """Ends a process we started, by its id: one that reads from us is first
+    let go by closing its input, then TERM, then KILL if it lingers."""
+    if proc.stdin is not None:
+        proc.stdin.close()
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            proc.wait(grace * SLOWDOWN)
     if proc.poll() is not None:
         return
     with contextlib.suppress(ProcessLookupError):
@@ -304,10 +437,31 @@ def stop_process(proc, grace=3.0):
         proc.wait()
 
 
-def leftover_processes(sid, display, ours):
+class Leftover(int):
+    """A process id that shows its command line in a failure message."""
+
+    def __repr__(self):
+        try:
+            with open(f"/proc/{int(self)}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+        except OSError:
+            command = "gone"
+        return f"{int(self)} ({command})"
+
+
+def start_ticks(pid):
+    """When a process started, in clock ticks since boot."""
+    with open(f"/proc/{pid}/stat") as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19])
+
+
+def leftover_processes(sid, display, ours, since):
     """Ids of live processes that the game left: those in its session `sid`
     (it was started as a session of its own), and any other that runs on our
-    `display` but is not one of `ours` (a helper that detached itself)."""
+    `display` but is not one of `ours` (a helper that detached itself). Only
+    those started at `since` (the X server's start) or later count: a
+    process of an earlier server that had the same display number is none
+    of the game's."""
     pids = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit() or int(entry) in ours:
@@ -319,11 +473,11 @@ def leftover_processes(sid, display, ours):
                 environ = f.read().split(b"\0")
         except OSError:
             continue
-        # fields after the name: state ppid pgrp session ...
-        if fields[0] == "Z":
+        # fields after the name: state ppid pgrp session ... starttime (20th)
+        if fields[0] == "Z" or int(fields[19]) < since:
             continue
         if int(fields[3]) == sid or b"DISPLAY=" + display.encode() in environ:
-            pids.append(int(entry))
+            pids.append(Leftover(entry))
     return pids
 
 
@@ -498,7 +652,7 @@ class GameWindow:
                       for name in ("ball", "ball2", "ball3", "ball4")}
         self.background = read_bmp(os.path.join(pictures_dir, "background.bmp"))
         self.proc = desktop.spawn([*wrapper, program], "game.log", cwd=cwd)
-        self.window = desktop.wait_window(MAIN_TITLE, timeout=15)
+        self.window = desktop.wait_window(MAIN_TITLE, timeout=15, program=self.proc)
         self.board_top = self._find_board_top()
 
     # -- where things are on the screen
@@ -660,7 +814,7 @@ class GameWindow:
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
         ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
-        return status, leftover_processes(self.proc.pid, self.desktop.display, ours)
+        return status, leftover_processes(self.proc.pid, self.desktop.display, ours, self.desktop.x_started)
 
 
 def near(rgb, want, tolerance=12):

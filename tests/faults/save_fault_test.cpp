@@ -10,10 +10,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -23,6 +22,7 @@
 #include "history_file.h"
 #include "private_mounts.h"
 #include "recording_view.h"
+#include "save_scene.h"
 #include "scratch_dir.h"
 
 namespace quorvel {
@@ -31,26 +31,27 @@ namespace {
 // What an earlier save left: one jump and the closing empty line.
 const std::string kOldFile = "( 3, 1)-( 3, 3)\r\n\r\n";
 
-void WriteFile(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
+// The message for a folder of an ordinary name and the system's reason.
+std::string NotSaved(const std::string& folder, int err) {
+    return folder + "/PELQ.HSTを保存できませんでした。\n" + std::strerror(err);
 }
 
-std::set<std::string> EntriesHere() {
-    std::set<std::string> names;
-    if (DIR* d = ::opendir(".")) {
-        while (const dirent* e = ::readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.insert(e->d_name);
-        ::closedir(d);
+// The message for a folder too long to name whole: its first 40 and last 39
+// characters.
+std::string NotSavedInLongFolder(const std::string& folder, int err) {
+    return folder.substr(0, 40) + "…" + folder.substr(folder.size() - 39) + "/PELQ.HSTを保存できませんでした。\n" +
+           std::strerror(err);
+}
+
+// Takes every block left on the current folder's file system.
+void FillTheDisk() {
+    const int fd = ::open("filler", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
     }
-    return names;
-}
-
-std::string Here() {
-    char* p = ::getcwd(nullptr, 0);
-    std::string here = p ? p : "";
-    std::free(p);
-    return here;
+    ASSERT_EQ(errno, ENOSPC);
+    ::close(fd);
 }
 
 class SaveFaultTest : public ::testing::Test {
@@ -63,16 +64,13 @@ protected:
         ClickJump(game, 3, 4, 5, 4);
     }
 
-    // Saves the record, expecting the fault to stop it with `err`. The
-    // message names `folder`, or "." where the folder cannot be named.
-    SaveResult SaveExpectingFailure(const std::string& folder, int err,
-                                    const BlockWriter& writer = {}) {
+    // Saves the record, expecting the fault to stop it with `message`.
+    SaveResult SaveExpectingFailure(const std::string& message, const BlockWriter& writer = {}) {
         const std::set<std::string> before = EntriesHere();
         const std::string record = view_.record;
         const SaveResult r = SaveHistoryFile(view_.record, writer);
         EXPECT_FALSE(r.saved);
-        EXPECT_EQ(r.message, NotSavedMessage(folder, std::strerror(err)))
-            << "says the file was not saved, and why";
+        EXPECT_EQ(r.message, message) << "says the file was not saved, and why";
         EXPECT_EQ(r.message.find("に保存しました"), std::string::npos);
         EXPECT_EQ(EntriesHere(), before) << "nothing left behind, nothing removed";
         EXPECT_EQ(view_.record, record);
@@ -87,32 +85,19 @@ protected:
 TEST_F(SaveFaultTest, NameTakenByADirectory) {
     ASSERT_EQ(::mkdir(kHistoryFileName, 0755), 0);
     WriteFile(std::string(kHistoryFileName) + "/keep", kOldFile);
-    SaveExpectingFailure(Here(), EISDIR);
+    SaveExpectingFailure(NotSaved(Here(), EISDIR));
     EXPECT_EQ(ReadWholeFile(std::string(kHistoryFileName) + "/keep"), kOldFile);
 }
 
-// Root ignores permission bits, so root saves as "nobody" for a moment.
-class EffectiveUser {
-public:
-    explicit EffectiveUser(uid_t uid) : ok_(::seteuid(uid) == 0) {}
-    ~EffectiveUser() {
-        if (ok_ && ::seteuid(0) != 0) std::abort();  // the rest of the run would lie
-    }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_;
-};
-
 TEST_F(SaveFaultTest, DirectoryWithoutWritePermission) {
+    // The file is root's where the process is root, so the player may not
+    // write it either.
     WriteFile(kHistoryFileName, kOldFile);
     ASSERT_EQ(::chmod(".", 0555), 0);
-    if (::geteuid() == 0) {
-        EffectiveUser nobody(65534);
-        if (!nobody.ok()) GTEST_SKIP() << "root here cannot act as another user: " << std::strerror(errno);
-        SaveExpectingFailure(Here(), EACCES);
-    } else {
-        SaveExpectingFailure(Here(), EACCES);
+    {
+        Player player;
+        if (!player.ok()) GTEST_SKIP() << "root here cannot act as another user: " << std::strerror(errno);
+        SaveExpectingFailure(NotSaved(Here(), EACCES));
     }
     ::chmod(".", 0755);
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
@@ -125,7 +110,7 @@ TEST_F(SaveFaultTest, ReadOnlyFileSystem) {
     WriteFile(std::string("ro/") + kHistoryFileName, kOldFile);
     ASSERT_TRUE(mount.MakeReadOnly()) << mount.why();
     ASSERT_EQ(::chdir("ro"), 0);
-    SaveExpectingFailure(Here(), EROFS);
+    SaveExpectingFailure(NotSaved(Here(), EROFS));
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
     ASSERT_EQ(::chdir(".."), 0);
 }
@@ -136,16 +121,9 @@ TEST_F(SaveFaultTest, FullDisk) {
     if (!mount.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << mount.why();
     ASSERT_EQ(::chdir("full"), 0);
     WriteFile(kHistoryFileName, kOldFile);
-    // Fill every block that is left.
-    const int fd = ::open("filler", O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ASSERT_EQ(errno, ENOSPC);
-    ::close(fd);
+    ASSERT_NO_FATAL_FAILURE(FillTheDisk());
 
-    SaveExpectingFailure(Here(), ENOSPC);
+    SaveExpectingFailure(NotSaved(Here(), ENOSPC));
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
     ASSERT_EQ(::chdir(".."), 0);
 }
@@ -157,7 +135,7 @@ TEST_F(SaveFaultTest, FullDiskPartWayThroughTheWrite) {
     const BlockWriter fillsUp = [](int fd, const char* data, std::size_t size) {
         return ::write(fd, data, size / 2) >= 0 ? ENOSPC : errno;
     };
-    SaveExpectingFailure(Here(), ENOSPC, fillsUp);
+    SaveExpectingFailure(NotSaved(Here(), ENOSPC), fillsUp);
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
@@ -165,17 +143,63 @@ TEST_F(SaveFaultTest, CurrentDirectoryDeeperThanPathMax) {
     DeepDirectory deep(PATH_MAX);
     ASSERT_TRUE(deep.made()) << std::strerror(errno);
     WriteFile(kHistoryFileName, kOldFile);
-    SaveExpectingFailure(".", ENAMETOOLONG);
+    const std::string here = Here();
+    ASSERT_GT(here.size(), static_cast<std::size_t>(PATH_MAX));
+    SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
+}
+
+// Just long enough to be refused: the message still says where.
+TEST_F(SaveFaultTest, CurrentDirectoryOfPathMaxLessTheFileName) {
+    std::string here = Here();
+    const std::size_t want = PATH_MAX - 1 - std::strlen(kHistoryFileName);  // 4087 bytes
+    while (here.size() < want) {
+        const std::string level(std::min<std::size_t>(200, want - here.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << std::strerror(errno);
+        ASSERT_EQ(::chdir(level.c_str()), 0);
+        here = Here();
+    }
+    ASSERT_EQ(here.size(), want);
+    SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
+    ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
 }
 
 TEST_F(SaveFaultTest, CurrentDirectoryRemoved) {
     ASSERT_EQ(::mkdir("gone", 0755), 0);
     ASSERT_EQ(::chdir("gone"), 0);
     ASSERT_EQ(::rmdir("../gone"), 0);
-    SaveExpectingFailure(".", ENOENT);
+    SaveExpectingFailure("削除された現在のフォルダーのPELQ.HSTを保存できませんでした。\nNo such file or directory");
     ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
     EXPECT_EQ(EntriesHere(), std::set<std::string>{});
+}
+
+// A file with a second name is written over; on a full disk the room is
+// claimed first, so the save stops before a byte of the old text is lost.
+// The text is longer than the file's one block, which the old text fills.
+TEST_F(SaveFaultTest, FullDiskUnderAFileWrittenInPlace) {
+    ASSERT_EQ(::mkdir("full", 0755), 0);
+    TmpfsMount mount("full", "size=64k");
+    if (!mount.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << mount.why();
+    ASSERT_EQ(::chdir("full"), 0);
+    const std::string old(4096, 'o');
+    WriteFile(kHistoryFileName, old);
+    ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
+    ASSERT_NO_FATAL_FAILURE(FillTheDisk());
+
+    const std::set<std::string> before = EntriesHere();
+    EXPECT_EQ(SaveFileCarefully(kHistoryFileName, std::string(6000, 'n')), ENOSPC);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), old);
+    EXPECT_EQ(ReadWholeFile("other.hst"), old);
+    EXPECT_EQ(EntriesHere(), before);
+    ASSERT_EQ(::chdir(".."), 0);
+}
+
+// Written over, a failure part-way cannot be undone: it is reported.
+TEST_F(SaveFaultTest, WriteFailsOnAFileWrittenInPlace) {
+    WriteFile(kHistoryFileName, kOldFile);
+    ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
+    const BlockWriter failing = [](int, const char*, std::size_t) { return EIO; };
+    SaveExpectingFailure(NotSaved(Here(), EIO), failing);
 }
 
 }  // namespace
