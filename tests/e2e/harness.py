@@ -140,9 +140,6 @@ class Desktop:
             "XDG_RUNTIME_DIR": runtime,
             "LANG": "C.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
-            # No session bus: where dbus-x11 is installed, Qt would otherwise
-            # autolaunch one that outlives the game.
-            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         }
         self._procs = []  # started by us, stopped in reverse order
         self.wm_probes = 0
