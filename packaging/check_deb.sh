@@ -16,5 +16,6 @@ echo "Depends: $depends"
 for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic libc6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$pkg\b" || fail "Depends lacks $pkg"
 done
-dpkg-deb -c "$deb" | grep -q ' ./usr/bin/quorvel$' || fail "no /usr/bin/quorvel in the package"
+dpkg-deb -c "$deb" | grep -q ' ./usr/games/quorvel$' || fail "no /usr/games/quorvel in the package"
+[ "$(field Section)" = games ] || fail "section $(field Section), not games"
 echo "control data complete"

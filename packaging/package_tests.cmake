@@ -14,14 +14,14 @@ set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP quorvel_deb)
 
 add_test(NAME package_deb_control COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh" "${deb}")
 
-add_test(NAME package_deb_lintian COMMAND lintian --fail-on error "${deb}")
+add_test(NAME package_deb_lintian COMMAND lintian --fail-on error,warning "${deb}")
 
 # Unpacked into a scratch root (dpkg-deb -x) and started under its own X
 # server: the installed program opens its window, finds its help file and exits.
 add_test(NAME package_deb_starts
   COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tests/e2e/installed_package.py"
           --deb "${deb}" --root "${scratch}/root"
-          --program "${scratch}/root/usr/bin/quorvel"
+          --program "${scratch}/root/usr/games/quorvel"
           --pictures "${PROJECT_SOURCE_DIR}/resources/pictures"
           --artifacts "${CMAKE_BINARY_DIR}/e2e-artifacts"
           --name package_deb_starts)
