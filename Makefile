@@ -8,6 +8,9 @@ FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
+# cpack's Debian generator reads the program's libraries with dpkg-shlibdeps
+# and file.
+PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 python3 procps xvfb xauth openbox xdotool x11-utils imagemagick \
                 dbus-daemon dbus-x11 locales libc-l10n \
@@ -15,13 +18,16 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
 
-.PHONY: run test bench test-asan fuzz package build configure-game configure-all deps-run deps-test
+.PHONY: run test bench test-asan fuzz package build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
 	@scripts/ensure-packages.sh $(RUN_PACKAGES)
 
 deps-test:
 	@scripts/ensure-packages.sh $(TEST_PACKAGES)
+
+deps-package:
+	@scripts/ensure-packages.sh $(PACKAGE_PACKAGES)
 
 # Playing needs only the game: its configuration leaves the tests out, so
 # `make run` asks for none of their packages. Every other target configures
@@ -66,6 +72,9 @@ fuzz: deps-test
 	  ASAN_OPTIONS=fast_unwind_on_malloc=1 tests/fuzz/quorvel_fuzz -max_total_time=$(FUZZ_TIME) -max_len=1024 \
 	  -artifact_prefix=$$PWD/ -print_final_stats=1 corpus
 
-package: deps-test
-	@$(MAKE) --no-print-directory build
+# The package needs the game and its data only, so it is made from the
+# game's configuration, as `make run` builds it.
+package: deps-package
+	@$(MAKE) --no-print-directory configure-game
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
