@@ -1,8 +1,12 @@
 #include "tile.h"
 
+#include <array>
+
 namespace quorvel {
 
-bool IsPlainWood(BoardType type, int col, int row) {
+namespace {
+
+bool FindPlainWood(BoardType type, int col, int row) {
     const Layout& own = LayoutOf(type);
     if (IsPlayingCell(own, col, row)) return false;
     for (BoardType other : kBoardTypes) {
@@ -10,6 +14,26 @@ bool IsPlainWood(BoardType type, int col, int row) {
         if (layout.gridWidth == own.gridWidth && IsPlayingCell(layout, col, row)) return true;
     }
     return false;
+}
+
+// Worked out once from the layouts: a board drawing asks for every cell.
+using WoodMap = std::array<std::array<bool, Board::kSize * Board::kSize>, 3>;
+
+WoodMap MapPlainWood() {
+    WoodMap map{};
+    for (BoardType type : kBoardTypes)
+        for (int row = 0; row < Board::kSize; ++row)
+            for (int col = 0; col < Board::kSize; ++col)
+                map[static_cast<int>(type)][row * Board::kSize + col] = FindPlainWood(type, col, row);
+    return map;
+}
+
+}  // namespace
+
+bool IsPlainWood(BoardType type, int col, int row) {
+    static const WoodMap map = MapPlainWood();
+    if (col < 0 || row < 0 || col >= Board::kSize || row >= Board::kSize) return false;
+    return map[static_cast<int>(type)][row * Board::kSize + col];
 }
 
 std::optional<Tile> DrawnTile(BoardType type, const Board& board, int k) {

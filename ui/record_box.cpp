@@ -32,6 +32,8 @@ RecordBox::RecordBox(const char* name, QWidget* parent) : edit_(new QPlainTextEd
 
 void RecordBox::show(const std::string& text, std::size_t caret) {
     edit_->setPlainText(Shown(text));
+    // Setting the text leaves the caret at the start.
+    if (caret == 0) return;
     // A caret between CR and LF stands at the end of that line on screen.
     std::string before = text.substr(0, std::min(caret, text.size()));
     if (!before.empty() && before.back() == '\r') before.pop_back();
