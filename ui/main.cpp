@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     SetUpAppFonts();
+    WarnIfNoJapaneseFont();
 
     Form1 window;
     window.show();

@@ -6,5 +6,7 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // The text may hold a folder's name: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
