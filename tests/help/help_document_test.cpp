@@ -127,17 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"depth", Repeat("<div>", 31) + "x", "入れ子が深すぎます（32 段"},
         Refused{"tables_four_deep", Tables(4), "表の中の表が深すぎます（3 段"},
         Refused{"tables_25_deep", Tables(25), "3 段"},
-        Refused{"elements", "<p>" + Repeat("<br>", 2000) + "</p>", "要素が多すぎます（2000 個"},
-        Refused{"list_items", "<ul>" + Repeat("<li>x", 1001) + "</ul>", "リストの項目が多すぎます（1000 個"},
+        Refused{"elements", "<p>" + Repeat("<br>", 1500) + "</p>", "要素が多すぎます（1500 個"},
+        Refused{"list_items", "<ul>" + Repeat("<li>x", 501) + "</ul>", "リストの項目が多すぎます（500 個"},
         Refused{"columns", "<table><tr>" + Repeat("<td>x", 33) + "</tr></table>", "表の列が多すぎます（32 列"},
         Refused{"spans_widen_the_grid", "<table><tr><td colspan=\"16\">a<td colspan=\"16\">b<td>c</table>",
                 "32 列"},
-        Refused{"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 10) + "<table><td>y</table>",
-                "表のます目が多すぎます（1000 個"},
+        Refused{"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5) + "<table><td>y</table>",
+                "表のます目が多すぎます（500 個"},
         Refused{"ragged_rows_are_padded", "<table><tr>" + Repeat("<td>a", 32) + Repeat("<tr><td>b", 31) + "</table>",
-                "1000 個"},
-        Refused{"rowspans_count", Repeat("<table><tr>" + Repeat("<td>a", 32) + "<tr><td rowspan=\"16\">b</table>", 2),
-                "1000 個"},
+                "500 個"},
+        Refused{"rowspans_count", Repeat("<table><tr>" + Repeat("<td>a", 16) + "<tr><td rowspan=\"16\">b</table>", 2),
+                "500 個"},
         Refused{"paragraph", "<p>" + std::string(8193, 'a') + "</p>", "段落が長すぎます（8192 文字"},
         Refused{"paragraph_of_many_runs", "<p>" + Repeat("<b>" + std::string(100, 'a') + "</b>", 82) + "</p>",
                 "8192 文字"},
@@ -150,16 +150,16 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
     const std::vector<std::pair<const char*, std::string>> atLimit = {
         {"depth", Repeat("<div>", 30) + "x"},  // with <html> and <body>: 32
         {"tables", Tables(3)},
-        {"list items", "<ul>" + Repeat("<li>x", 1000) + "</ul>"},
+        {"list items", "<ul>" + Repeat("<li>x", 500) + "</ul>"},
         {"columns", "<table><tr>" + Repeat("<td>x", 32) + "</tr></table>"},
-        {"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 10)},
+        {"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5)},
         {"paragraph", "<p>" + std::string(8192, 'a') + "</p>"},
         {"paragraph in characters, not bytes", "<p>" + Repeat("あ", 8192) + "</p>"},
         {"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8)},
         {"pictures", Repeat("<img src=\"a.png\">", 100)},
         {"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 16) + ">"},
-        {"elements", "<p>" + Repeat("<br>", 1999) + "</p>"},  // with <p>: 2000
-        {"tags", Repeat("<b></b>", 2000)},
+        {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
+        {"tags", Repeat("<!---->", 4000)},
     };
     for (const auto& [name, html] : atLimit) {
         const help::HelpDocument d = help::BuildHelpDocument(html);

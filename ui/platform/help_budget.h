@@ -29,12 +29,12 @@ inline constexpr int kMaxDepth = 32;
 inline constexpr int kMaxTableDepth = 3;
 
 // Elements the document is built from (dropped tags do not count).
-inline constexpr std::size_t kMaxElements = 2000;
+inline constexpr std::size_t kMaxElements = 1500;
 // List items: the layout looks every item's list up again.
-inline constexpr std::size_t kMaxListItems = 1000;
+inline constexpr std::size_t kMaxListItems = 500;
 // Places of the table grids summed over all tables (rows times columns,
 // spans included), and the columns of any one table.
-inline constexpr std::size_t kMaxTableCells = 1000;
+inline constexpr std::size_t kMaxTableCells = 500;
 inline constexpr int kMaxTableColumns = 32;
 inline constexpr int kMaxSpan = 16;
 
