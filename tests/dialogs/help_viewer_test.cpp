@@ -75,6 +75,20 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     return true;
 }
 
+// Every picture of the document in the order of its text, as it is drawn.
+QList<QImage> ShownPictures(QTextDocument* doc) {
+    QList<QImage> pictures;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QVariant data =
+                doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+            pictures << (data.canConvert<QImage>() ? data.value<QImage>() : QImage());
+        }
+    return pictures;
+}
+
 enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, VeryLarge, Folder, Pipe, NoName };
 
 }  // namespace
@@ -386,15 +400,14 @@ private slots:
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QVERIFY(clock.elapsed() < 1000);
-        QTextDocument* doc = Browser(viewer)->document();
-        const auto image = [&](const QString& src) {
-            const QVariant shown = doc->resource(QTextDocument::ImageResource, QUrl(src));
-            if (shown.canConvert<QPixmap>()) return shown.value<QPixmap>().toImage();
-            return QImage::fromData(shown.toByteArray());
-        };
-        QCOMPARE(image(QStringLiteral("dot.png")).pixelColor(1, 1), QColor(Qt::red));
-        for (const QString& src : refused)
-            QVERIFY2(image(src).size() != picture.size(), qPrintable(src));
+        // The pictures in the order the text shows them, as the document
+        // has them.
+        const QList<QImage> shown = ShownPictures(Browser(viewer)->document());
+        QCOMPARE(shown.size(), 1 + refused.size());
+        QCOMPARE(shown[0].size(), picture.size());
+        QCOMPARE(shown[0].pixelColor(1, 1), QColor(Qt::red));
+        for (int i = 0; i < refused.size(); ++i)
+            QVERIFY2(shown[1 + i].size() != picture.size(), qPrintable(refused[i]));
     }
 
 private:
