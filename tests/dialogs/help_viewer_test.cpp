@@ -210,6 +210,54 @@ private slots:
                  QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
     }
 
+    // A folder of any size costs three looks for the usual spellings; only
+    // a name in mixed case is looked for among its entries, and among no
+    // more of them than the limit.
+    void listsTheFolderOnlyForOtherSpellings() {
+        const QStringList here = {cwd_->path()};
+        for (int i = 0; i < 20; ++i) WriteFile(QStringLiteral("other%1.hlp").arg(i), "x");
+        WriteFile(QStringLiteral("PeLq.HlP"), Page("mixed"));
+        const QString mixed = QDir(cwd_->path()).filePath(QStringLiteral("PeLq.HlP"));
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 21), mixed);
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0), QString());
+        WriteFile(QStringLiteral("PELQ.HLP"), Page("capitals"));
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+        WriteFile(QStringLiteral("pelq.hlp"), Page("small"));
+        QCOMPARE(FindHelpFile(QStringLiteral("PELQ.HLP"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+        QCOMPARE(FindHelpFile(QStringLiteral("Pelq.Hlp"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("pelq.hlp")));
+    }
+
+    // The game's own help, rebuilt within the budgets, looks exactly as the
+    // file does when the toolkit reads it as it stands.
+    void ourHelpLooksAsItsSourceDoes() {
+        QFile source(QStringLiteral(QUORVEL_HELP_SOURCE));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        HelpViewer* viewer = OpenOn(bytes);
+        QVERIFY(viewer);
+        QTextBrowser* shown = Browser(viewer);
+        QTextBrowser unbuilt;
+        unbuilt.setFont(shown->font());
+        unbuilt.resize(shown->size());
+        unbuilt.setHtml(QString::fromUtf8(bytes));
+        unbuilt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unbuilt));
+        QCOMPARE(shown->toPlainText(), unbuilt.toPlainText());
+        QCOMPARE(shown->document()->size(), unbuilt.document()->size());
+        QScrollBar* bar = shown->verticalScrollBar();
+        QCOMPARE(bar->maximum(), unbuilt.verticalScrollBar()->maximum());
+        // Page by page, from the top to the end.
+        for (int y = 0;; y += shown->viewport()->height() / 2) {
+            bar->setValue(y);
+            unbuilt.verticalScrollBar()->setValue(y);
+            QCOMPARE(shown->viewport()->grab().toImage(), unbuilt.viewport()->grab().toImage());
+            if (y >= bar->maximum()) break;
+        }
+    }
+
     void nameWithFolderIsLookedForOnlyThere() {
         QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("sub")));
         WriteFile(QStringLiteral("sub/PELQ.HLP"), Page("sub"));
