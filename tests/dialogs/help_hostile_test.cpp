@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "help_test_files.h"
 #include "modal_watch.h"
 #include "platform/common_dialog.h"
 #include "platform/help_file_access.h"
@@ -43,11 +44,6 @@ QByteArray Page(const QByteArray& body) {
     return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 // Every open or read of a file in the watched folders, as inotify reports it.
 class OpenWatch {
@@ -74,18 +70,6 @@ private:
     int fd_;
 };
 
-QList<QImage> ShownPictures(QTextDocument* doc) {
-    QList<QImage> pictures;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QVariant data =
-                doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-            pictures << (data.canConvert<QImage>() ? data.value<QImage>() : QImage());
-        }
-    return pictures;
-}
 
 // What a case expects: a message that says `says`, or (says empty) the
 // viewer with `pictures` pictures of which those listed as `decoded` show

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "help_test_files.h"
 #include "modal_watch.h"
 #include "platform/app_help_file.h"
 #include "platform/common_dialog.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 QList<HelpViewer*> Viewers() {
     QList<HelpViewer*> found;
@@ -75,19 +71,6 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     return true;
 }
 
-// Every picture of the document in the order of its text, as it is drawn.
-QList<QImage> ShownPictures(QTextDocument* doc) {
-    QList<QImage> pictures;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat()) continue;
-            const QVariant data =
-                doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-            pictures << (data.canConvert<QImage>() ? data.value<QImage>() : QImage());
-        }
-    return pictures;
-}
 
 enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, VeryLarge, Folder, Pipe, NoName };
 
@@ -248,7 +231,8 @@ private slots:
         QCOMPARE(shown->toPlainText(), unbuilt.toPlainText());
         QCOMPARE(shown->document()->size(), unbuilt.document()->size());
         QScrollBar* bar = shown->verticalScrollBar();
-        QCOMPARE(bar->maximum(), unbuilt.verticalScrollBar()->maximum());
+        // The scroll range follows the layout, which goes on in steps.
+        QTRY_COMPARE(bar->maximum(), unbuilt.verticalScrollBar()->maximum());
         // Page by page, from the top to the end.
         for (int y = 0;; y += shown->viewport()->height() / 2) {
             bar->setValue(y);
