@@ -8,6 +8,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "app_fonts.h"
 #include "platform/help_budget.h"
 #include "platform/help_document.h"
+#include "platform/help_file_reader.h"
 #include "platform/help_page.h"
 #include "platform/help_pictures.h"
 
@@ -179,6 +182,22 @@ int main(int argc, char* argv[]) {
                     d.ok ? "shown" : d.fault.c_str());
         worstBuild = std::max(worstBuild, ms);
     }
+
+    // A current folder of 300,000 entries, the help file not among them.
+    QTemporaryDir crowded(QDir::tempPath() + QStringLiteral("/help-lookup-XXXXXX"));
+    const int entries = quick ? 30000 : 300000;
+    for (int i = 0; i < entries; ++i) {
+        QFile f(crowded.filePath(QStringLiteral("entry-%1").arg(i)));
+        f.open(QIODevice::WriteOnly);
+    }
+    const QStringList here = {crowded.path()};
+    std::printf("\nLooking up the help file in a folder of %d entries:\n", entries);
+    const double listed = MillisecondsOf([&] {
+        QDir(crowded.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }, times);
+    const double exact = MillisecondsOf([&] { FindHelpFile(QStringLiteral("pelq.hlp"), here); }, times);
+    std::printf("  the whole folder listed and sorted                      %8.1f ms\n", listed);
+    std::printf("  not found: three spellings, then %d entries at most    %8.1f ms\n", kMaxListedEntries, exact);
 
     std::printf("\nTARGET help: worst nested-table file within budget %.1f ms (target < 100 ms)\n", worstTables);
     std::printf("TARGET help: worst file within budget %.1f ms to lay out, %.1f ms to parse (target well under 1000 ms)\n",
