@@ -1,8 +1,10 @@
 // How much of a help file the viewer takes on. The help file is read from
 // the current folder first, so it may be anybody's: every figure here bounds
 // what a file can cost the parser, the text layout or the memory, and each
-// is far above what the game's own help needs (about 350 tags, five levels
-// of nesting, two of tables, one small table per topic).
+// is far above what the game's own help needs (about 350 tags, seven levels
+// of nesting, no table inside another, three small tables). The worst file
+// they let through takes under 100 ms to lay out on a desktop machine
+// (bench/help_layout_bench prints the figures).
 #pragma once
 
 #include <cstddef>
