@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev fonts-ipafont-gothic
+RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev fonts-ipafont-gothic
 # cpack's Debian generator reads the program's libraries with dpkg-shlibdeps
 # and file.
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
@@ -59,18 +59,28 @@ test-asan: deps-test
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The fuzzer needs clang's libFuzzer, so it has a build of its own. It runs
-# on a copy of the committed corpus; a failing input lands in $(FUZZ_BUILD)
-# as crash-*. Its saves go to a scratch directory in memory when there is one.
-# The fuzzer reaches no toolkit code, so the quick unwinder serves it (the
-# slow one that the sanitized build uses by default costs it 3/4 of its speed).
+# The fuzzers need clang's libFuzzer, so they have a build of their own.
+# Each runs on a copy of its committed corpus; a failing input lands in
+# $(FUZZ_BUILD) as crash-* (or timeout-*, slow-unit-*). The game's fuzzer
+# saves to a scratch directory in memory when there is one. The help
+# fuzzer starts from its seeds and the game's own help file; an input that
+# keeps it busy for $(HELP_FUZZ_TIMEOUT) s counts as a failure.
+# Neither reaches toolkit code, so the quick unwinder serves them (the
+# slow one that the sanitized build uses by default costs 3/4 of the speed).
+HELP_FUZZ_TIMEOUT ?= 2
 fuzz: deps-test
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUORVEL_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target quorvel_fuzz quorvel_help_fuzz
 	rm -rf $(FUZZ_BUILD)/corpus && cp -r tests/fuzz/corpus $(FUZZ_BUILD)/corpus
 	cd $(FUZZ_BUILD) && if [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi && \
 	  ASAN_OPTIONS=fast_unwind_on_malloc=1 tests/fuzz/quorvel_fuzz -max_total_time=$(FUZZ_TIME) -max_len=1024 \
 	  -artifact_prefix=$$PWD/ -print_final_stats=1 corpus
+	rm -rf $(FUZZ_BUILD)/help-corpus && cp -r tests/fuzz/help/corpus $(FUZZ_BUILD)/help-corpus && \
+	  cp resources/pelq.hlp $(FUZZ_BUILD)/help-corpus/pelq.hlp
+	cd $(FUZZ_BUILD) && \
+	  ASAN_OPTIONS=fast_unwind_on_malloc=1 tests/fuzz/help/quorvel_help_fuzz -max_total_time=$(FUZZ_TIME) \
+	  -max_len=65536 -timeout=$(HELP_FUZZ_TIMEOUT) -dict=$(CURDIR)/tests/fuzz/help/help.dict \
+	  -artifact_prefix=$$PWD/ -print_final_stats=1 help-corpus
 
 # The package needs the game and its data only, so it is made from the
 # game's configuration, as `make run` builds it.

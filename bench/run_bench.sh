@@ -73,6 +73,10 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time=0.2 2>&1 |
       grep -v "does not support propagateSizeHints"
   fi
+  if [ -x "$bin/help_layout_bench" ]; then
+    echo
+    "$bin/help_layout_bench"
+  fi
 } 2>&1 | tee "$tmp/out"
 
 echo

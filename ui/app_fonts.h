@@ -13,3 +13,11 @@ inline constexpr int kDefaultPointSize = 9;
 
 // Call once after the QApplication exists and before any window is built.
 void SetUpAppFonts();
+
+// The one line printed on stderr when no font with kana is installed.
+inline constexpr const char* kNoJapaneseFontWarning =
+    "quorvel: warning: no Japanese font found, so the captions cannot be shown; "
+    "install the package fonts-ipafont-gothic";
+
+// Prints that line when fontconfig knows no Japanese font; says whether it did.
+bool WarnIfNoJapaneseFont();

@@ -11,6 +11,7 @@ int main(int argc, char* argv[]) {
     DisplayFound();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     SetUpAppFonts();
+    WarnIfNoJapaneseFont();
 
     Form1 window;
     window.show();

@@ -11,4 +11,5 @@ target_sources(quorvel_ui PRIVATE
   grid_geometry.h grid_geometry.cpp
   image_cell.h image_cell.cpp
   message_box.h message_box.cpp
-  record_box.h record_box.cpp)
+  record_box.h record_box.cpp
+  visible_qtext.h visible_qtext.cpp)

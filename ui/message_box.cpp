@@ -48,6 +48,8 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
+    // The text may hold a folder's name: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     PlainOkButton(box);
     TextAtTheMargin(box);
     box.exec();

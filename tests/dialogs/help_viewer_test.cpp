@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "help_test_files.h"
 #include "modal_watch.h"
 #include "platform/app_help_file.h"
 #include "platform/common_dialog.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 QList<HelpViewer*> Viewers() {
     QList<HelpViewer*> found;
@@ -74,6 +70,7 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, middle);
     return true;
 }
+
 
 enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, VeryLarge, Folder, Pipe, NoName };
 
@@ -194,6 +191,60 @@ private slots:
         const QString folder = expected.startsWith("current") ? cwd_->path() : programDir_;
         QCOMPARE(QFileInfo(viewers.first()->shownFile()).absoluteFilePath(),
                  QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
+    }
+
+    // A folder of any size costs three looks for the usual spellings; only
+    // a name in mixed case is looked for among its entries, and among no
+    // more of them than the limit.
+    void listsTheFolderOnlyForOtherSpellings() {
+        const QStringList here = {cwd_->path()};
+        for (int i = 0; i < 20; ++i) WriteFile(QStringLiteral("other%1.hlp").arg(i), "x");
+        WriteFile(QStringLiteral("PeLq.HlP"), Page("mixed"));
+        const QString mixed = QDir(cwd_->path()).filePath(QStringLiteral("PeLq.HlP"));
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 21), mixed);
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0), QString());
+        WriteFile(QStringLiteral("PELQ.HLP"), Page("capitals"));
+        QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+        WriteFile(QStringLiteral("pelq.hlp"), Page("small"));
+        QCOMPARE(FindHelpFile(QStringLiteral("PELQ.HLP"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+        QCOMPARE(FindHelpFile(QStringLiteral("Pelq.Hlp"), here, 0),
+                 QDir(cwd_->path()).filePath(QStringLiteral("pelq.hlp")));
+    }
+
+    // The game's own help, rebuilt within the budgets, looks exactly as the
+    // file does when the toolkit reads it as it stands.
+    void ourHelpLooksAsItsSourceDoes() {
+        QFile source(QStringLiteral(QUORVEL_HELP_SOURCE));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        // Its pictures lie beside it wherever it is installed.
+        const QDir pictures(QFileInfo(source).dir().filePath(QStringLiteral("pictures")));
+        for (const QString& name : pictures.entryList({QStringLiteral("help-*.png")}))
+            QVERIFY(QFile::copy(pictures.filePath(name), QDir(cwd_->path()).filePath(name)));
+        HelpViewer* viewer = OpenOn(bytes);
+        QVERIFY(viewer);
+        QTextBrowser* shown = Browser(viewer);
+        QTextBrowser unbuilt;
+        unbuilt.setSearchPaths({pictures.path()});
+        unbuilt.setFont(shown->font());
+        unbuilt.resize(shown->size());
+        unbuilt.setHtml(QString::fromUtf8(bytes));
+        unbuilt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unbuilt));
+        QCOMPARE(shown->toPlainText(), unbuilt.toPlainText());
+        QCOMPARE(shown->document()->size(), unbuilt.document()->size());
+        QScrollBar* bar = shown->verticalScrollBar();
+        // The scroll range follows the layout, which goes on in steps.
+        QTRY_COMPARE(bar->maximum(), unbuilt.verticalScrollBar()->maximum());
+        // Page by page, from the top to the end.
+        for (int y = 0;; y += shown->viewport()->height() / 2) {
+            bar->setValue(y);
+            unbuilt.verticalScrollBar()->setValue(y);
+            QCOMPARE(shown->viewport()->grab().toImage(), unbuilt.viewport()->grab().toImage());
+            if (y >= bar->maximum()) break;
+        }
     }
 
     void nameWithFolderIsLookedForOnlyThere() {
@@ -386,15 +437,14 @@ private slots:
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QVERIFY(clock.elapsed() < 1000);
-        QTextDocument* doc = Browser(viewer)->document();
-        const auto image = [&](const QString& src) {
-            const QVariant shown = doc->resource(QTextDocument::ImageResource, QUrl(src));
-            if (shown.canConvert<QPixmap>()) return shown.value<QPixmap>().toImage();
-            return QImage::fromData(shown.toByteArray());
-        };
-        QCOMPARE(image(QStringLiteral("dot.png")).pixelColor(1, 1), QColor(Qt::red));
-        for (const QString& src : refused)
-            QVERIFY2(image(src).size() != picture.size(), qPrintable(src));
+        // The pictures in the order the text shows them, as the document
+        // has them.
+        const QList<QImage> shown = ShownPictures(Browser(viewer)->document());
+        QCOMPARE(shown.size(), 1 + refused.size());
+        QCOMPARE(shown[0].size(), picture.size());
+        QCOMPARE(shown[0].pixelColor(1, 1), QColor(Qt::red));
+        for (int i = 0; i < refused.size(); ++i)
+            QVERIFY2(shown[1 + i].size() != picture.size(), qPrintable(refused[i]));
     }
 
 private:

@@ -1,10 +1,13 @@
 #include "platform/common_dialog.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 #include "platform/help_file_reader.h"
+#include "platform/help_page.h"
 #include "platform/help_viewer.h"
 #include "platform/help_window_place.h"
+#include "visible_qtext.h"
 
 CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 
@@ -16,20 +19,29 @@ void CommonDialog::ShowHelp() {
     const QStringList folders = HelpSearchFolders();
     const QString path = FindHelpFile(helpFile_, folders);
     if (path.isEmpty()) {
-        ReportFault(QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(helpFile_),
-                    QStringLiteral("探した場所:\n%1").arg(folders.join(QLatin1Char('\n'))));
+        QStringList shown;
+        for (const QString& folder : folders) shown << VisibleQText(folder);
+        ReportFault(QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(VisibleQText(helpFile_)),
+                    QStringLiteral("探した場所:\n%1").arg(shown.join(QLatin1Char('\n'))));
         return;
     }
+    const QString cannotShow =
+        QStringLiteral("ヘルプ ファイル「%1」を表示できません。").arg(VisibleQText(path));
     const HelpText help = ReadHelpFile(path);
     if (!help.ok) {
-        ReportFault(QStringLiteral("ヘルプ ファイル「%1」を表示できません。").arg(path), help.fault);
+        ReportFault(cannotShow, help.fault);
+        return;
+    }
+    const HelpPage page = PrepareHelpPage(help.text);
+    if (!page.ok) {
+        ReportFault(cannotShow, page.fault);
         return;
     }
     if (!viewer_) {
         viewer_ = new HelpViewer;
         PlaceBesideGame(*viewer_, *owner_->window());
     }
-    viewer_->ShowContents(path, help.text);
+    viewer_->ShowContents(path, page);
 }
 
 void CommonDialog::ReportFault(const QString& message, const QString& detail) {
@@ -37,5 +49,8 @@ void CommonDialog::ReportFault(const QString& message, const QString& detail) {
                     QMessageBox::Ok, owner_);
     box.setObjectName(QStringLiteral("HelpFault"));
     box.setInformativeText(detail);
+    // Folder and file names are shown as the characters they are, never
+    // read as markup (a folder called "<img src=...>" would be loaded).
+    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cstring>
+
+#include "platform/help_file_access.h"
+#include "visible_qtext.h"
 
 QStringList HelpSearchFolders() {
     const QString programFolder = QCoreApplication::applicationDirPath();
@@ -19,15 +24,23 @@ QStringList HelpSearchFolders() {
 
 namespace {
 
-QString FindInFolder(const QDir& folder, const QString& fileName) {
-    if (QFileInfo::exists(folder.filePath(fileName))) return folder.filePath(fileName);
-    QStringList entries = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot,
-                                           QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+QString FindInFolder(const QDir& folder, const QString& fileName, int maxListed) {
+    // The spellings a help file is usually given first: each costs one look,
+    // where listing the folder costs a look at every entry.
+    QStringList spellings = {fileName, fileName.toLower(), fileName.toUpper()};
+    spellings.removeDuplicates();
+    for (const QString& spelling : spellings)
+        if (QFileInfo::exists(folder.filePath(spelling))) return folder.filePath(spelling);
+    QString best;
+    QDirIterator entries(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot);
+    for (int listed = 0; listed < maxListed && entries.hasNext(); ++listed) {
+        entries.next();
+        const QString entry = entries.fileName();
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0 && (best.isEmpty() || entry < best))
+            best = entry;
     }
-    return {};
+    return best.isEmpty() ? QString() : folder.filePath(best);
 }
 
 HelpText Refuse(const QString& fault) { return {false, {}, fault}; }
@@ -37,41 +50,45 @@ HelpText RefuseTooLarge() {
                       .arg(kMaxHelpFileBytes / (1024 * 1024)));
 }
 
+QString SystemError(int error) {
+    return VisibleQText(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 }  // namespace
 
-QString FindHelpFile(const QString& name, const QStringList& folders) {
+QString FindHelpFile(const QString& name, const QStringList& folders, int maxListed) {
     if (name.isEmpty()) return {};
     const QFileInfo given(name);
     if (name.contains(QLatin1Char('/')))
-        return FindInFolder(given.absoluteDir(), given.fileName());
+        return FindInFolder(given.absoluteDir(), given.fileName(), maxListed);
     for (const QString& folder : folders) {
-        const QString found = FindInFolder(QDir(folder), name);
+        const QString found = FindInFolder(QDir(folder), name, maxListed);
         if (!found.isEmpty()) return found;
     }
     return {};
 }
 
 HelpText ReadHelpFile(const QString& path) {
-    const QFileInfo info(path);
-    // Opening a pipe or a device could wait for ever; only plain files are read.
-    if (!info.isFile()) return Refuse(QStringLiteral("通常のファイルではありません。"));
-    if (info.size() == 0) return Refuse(QStringLiteral("ファイルが空です。"));
-    if (info.size() > kMaxHelpFileBytes) return RefuseTooLarge();
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refuse(QStringLiteral("ファイルを開けません（%1）。").arg(file.errorString()));
-    // Read one byte past the limit: the file may have grown since it was sized.
-    const QByteArray bytes = file.read(kMaxHelpFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Refuse(QStringLiteral("ファイルを読めません（%1）。").arg(file.errorString()));
-    if (bytes.isEmpty()) return Refuse(QStringLiteral("ファイルが空です。"));
-    if (bytes.size() > kMaxHelpFileBytes) return RefuseTooLarge();
+    using quorvel::help::FileBytes;
+    // Opened without waiting and checked once open: a pipe or a device
+    // could otherwise keep the game waiting for ever.
+    const FileBytes file =
+        quorvel::help::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxHelpFileBytes, true);
+    switch (file.status) {
+    case FileBytes::Ok: break;
+    case FileBytes::NotRegular: return Refuse(QStringLiteral("通常のファイルではありません。"));
+    case FileBytes::TooLarge: return RefuseTooLarge();
+    case FileBytes::CannotOpen:
+        return Refuse(QStringLiteral("ファイルを開けません（%1）。").arg(SystemError(file.error)));
+    case FileBytes::CannotRead:
+        return Refuse(QStringLiteral("ファイルを読めません（%1）。").arg(SystemError(file.error)));
+    }
+    if (file.bytes.empty()) return Refuse(QStringLiteral("ファイルが空です。"));
 
     const QString notText = QStringLiteral("テキスト（UTF-8）のファイルではありません。");
-    if (bytes.contains('\0')) return Refuse(notText);
+    if (file.bytes.find('\0') != std::string::npos) return Refuse(notText);
     QStringDecoder decoder(QStringConverter::Utf8);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(QByteArrayView(file.bytes.data(), qsizetype(file.bytes.size())));
     if (decoder.hasError()) return Refuse(notText);
     return {true, text, {}};
 }

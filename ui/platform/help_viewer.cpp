@@ -1,9 +1,7 @@
 #include "platform/help_viewer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -11,43 +9,24 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "platform/help_file_reader.h"
+#include "platform/help_page.h"
+#include "platform/help_pictures.h"
 
 namespace {
 
-QImage BlankPicture() {
-    QImage blank(1, 1, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
-    return blank;
-}
-
-// The help text may name pictures or style sheets. They come from the
-// program's resources or from plain files beside the help file, read under
-// the same limit as the help file; anything else (other folders, devices,
-// the network) is not loaded, so a help file can neither hang the viewer on
-// /dev/zero nor pull in files from elsewhere.
+// Everything the help text may show is handed to its document before it is
+// laid out (help_pictures.h). Whatever else the document asks for (a
+// picture by another name, a style sheet) gets nothing: given no answer at
+// all, the document would read the file itself without any limit, and a
+// picture given no pixels would be loaded from its name by the image handler.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
-    QDir helpFolder;
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override {
-        // A refusal must still be an answer: given nothing, the document reads
-        // the file itself without any limit, and a picture given no pixels is
-        // loaded from its name by the image handler.
-        const QVariant refused = type == QTextDocument::ImageResource
-                                     ? QVariant(BlankPicture())
-                                     : QVariant(QByteArray());
-        if (name.scheme() == QLatin1String("qrc")) return QTextBrowser::loadResource(type, name);
-        if (!name.scheme().isEmpty() || name.path().isEmpty()) return refused;
-        const QFileInfo info(helpFolder.filePath(name.path()));
-        if (!info.isFile() || info.size() > kMaxHelpFileBytes ||
-            info.absolutePath() != helpFolder.absolutePath())
-            return refused;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly)) return refused;
-        return file.read(kMaxHelpFileBytes);
+    QVariant loadResource(int type, const QUrl&) override {
+        return type == QTextDocument::ImageResource ? QVariant(BlankPicture())
+                                                    : QVariant(QByteArray());
     }
 };
 
@@ -60,8 +39,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     // The game ends with its main window, whether or not help is still open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* browser = new HelpBrowser(this);
-    browser_ = browser;
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpText"));
     // Links are followed here, not by the browser: only places inside the
     // help text are reached; nothing is handed to other programs.
@@ -83,13 +61,23 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     layout->addLayout(buttons);
 }
 
-void HelpViewer::ShowContents(const QString& path, const QString& text) {
+void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
     shownFile_ = path;
-    static_cast<HelpBrowser*>(browser_)->helpFolder = QFileInfo(path).absoluteDir();
-    if (Qt::mightBeRichText(text))
-        browser_->setHtml(text);
+    // A document of its own for each showing: its pictures are in place
+    // before the text that names them is laid out.
+    auto* document = new QTextDocument(browser_);
+    document->setDefaultFont(browser_->font());
+    AddHelpPictures(*document, QFileInfo(path).absolutePath(), page.pictures, openPicture_);
+    if (page.rich)
+        document->setHtml(page.text);
     else
-        browser_->setPlainText(text);
+        document->setPlainText(page.text);
+    // The browser's first document is its own, and goes when replaced;
+    // those made here are ours to delete.
+    QTextDocument* previous = browser_->document();
+    const bool ours = previous && previous->parent() == browser_;
+    browser_->setDocument(document);
+    if (ours) delete previous;
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include "help_file_access.h"
+
 class QTextBrowser;
+struct HelpPage;
 
 class HelpViewer : public QWidget {
     Q_OBJECT
@@ -14,16 +17,20 @@ public:
 
     HelpViewer();
 
-    // Shows `text` (HTML, or plain text when it does not look like HTML) from
-    // the file at `path`, scrolled to the contents topic, and brings the
-    // window to the front.
-    void ShowContents(const QString& path, const QString& text);
+    // Shows `page` (see help_page.h), made from the file at `path`, scrolled
+    // to the contents topic, and brings the window to the front. Its
+    // pictures are read from the file's folder (help_pictures.h).
+    void ShowContents(const QString& path, const HelpPage& page);
 
     QString shownFile() const { return shownFile_; }
+
+    // What pictures are read with; tests watch what is opened through it.
+    void setPictureOpener(quorvel::help::PictureOpener open) { openPicture_ = std::move(open); }
 
 private:
     void FollowLink(const QUrl& link);
 
     QTextBrowser* browser_;
     QString shownFile_;
+    quorvel::help::PictureOpener openPicture_ = quorvel::help::OpenPicture;
 };

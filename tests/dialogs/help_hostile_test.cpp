@@ -1,0 +1,353 @@
+// Help files and pictures made by someone else, in the current folder: each
+// is refused with a message saying which budget it broke, or shown within
+// its budgets, at once; the game's windows answer afterwards; and nothing
+// outside the help folder is read (watched with inotify, which sees what the
+// toolkit opens too, and through the viewer's own picture opener).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <functional>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "help_test_files.h"
+#include "modal_watch.h"
+#include "platform/common_dialog.h"
+#include "platform/help_file_access.h"
+#include "platform/help_file_reader.h"
+#include "platform/help_page.h"
+#include "platform/help_viewer.h"
+
+namespace {
+
+QByteArray Repeat(const QByteArray& s, int n) {
+    QByteArray out;
+    out.reserve(s.size() * n);
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+QByteArray Page(const QByteArray& body) {
+    return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
+}
+
+
+// Every open or read of a file in the watched folders, as inotify reports it.
+class OpenWatch {
+public:
+    OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    bool Watch(const QString& folder) {
+        return inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    // Names of what was opened or read since the last call.
+    QStringList Seen() {
+        QStringList seen;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                seen << (event->len ? QString::fromLocal8Bit(event->name) : QStringLiteral("(the folder)"));
+                p += sizeof(inotify_event) + event->len;
+            }
+        return seen;
+    }
+
+private:
+    int fd_;
+};
+
+
+// What a case expects: a message that says `says`, or (says empty) the
+// viewer with `pictures` pictures of which those listed as `decoded` show
+// their own pixels (the others the blank one).
+struct Expected {
+    QString says;
+    int pictures = 0;
+    QList<int> decoded = {};
+};
+
+}  // namespace
+
+class HelpHostileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        startDir_ = QDir::currentPath();
+        owner_.resize(300, 200);
+        button_ = new QPushButton(QStringLiteral("Initialize"), &owner_);
+        owner_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner_));
+    }
+
+    void init() {
+        scratch_.reset(new QTemporaryDir);
+        QVERIFY(scratch_->isValid());
+        root_ = QDir(scratch_->path()).canonicalPath();
+        // help/ is the current folder; outside/ beside it holds what a help
+        // file must not reach.
+        QDir(root_).mkpath(QStringLiteral("help"));
+        QDir(root_).mkpath(QStringLiteral("outside/ssl"));
+        help_ = root_ + QStringLiteral("/help");
+        outside_ = root_ + QStringLiteral("/outside");
+        QVERIFY(QDir::setCurrent(help_));
+        SmallPicture(Qt::blue).save(outside_ + QStringLiteral("/secret.png"));
+        SmallPicture(Qt::blue).save(outside_ + QStringLiteral("/ssl/cert.png"));
+        QCOMPARE(mkfifo(QFile::encodeName(outside_ + "/pipe").constData(), 0644), 0);
+        QCOMPARE(mkfifo("f", 0644), 0);
+        QVERIFY(QFile::link(outside_ + QStringLiteral("/secret.png"), QStringLiteral("pic.png")));
+        QVERIFY(QFile::link(outside_ + QStringLiteral("/ssl"), QStringLiteral("dirlink")));
+        QVERIFY(QFile::link(outside_ + QStringLiteral("/pipe"), QStringLiteral("pipe.png")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("zero.png")));
+        help_dialog_.reset(new CommonDialog(&owner_));
+        help_dialog_->setHelpFile(QStringLiteral("pelq.hlp"));
+        help_dialog_->setHelpCommand(CommonDialog::kHelpContents);
+    }
+
+    void cleanup() {
+        help_dialog_.reset();
+        QDir::setCurrent(startDir_);
+        scratch_.reset();
+    }
+
+    void hostileHelpFiles_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("says");
+        for (int i = 0; i < int(Cases().size()); ++i)
+            QTest::newRow(Cases()[i].name) << i << Cases()[i].expected.says;
+    }
+    void hostileHelpFiles() {
+        QFETCH(int, which);
+        const Case& c = Cases()[which];
+        c.make(help_);
+        if (QTest::currentTestFailed()) return;
+        OpenWatch watch;
+        QVERIFY(watch.Watch(outside_));
+        QVERIFY(watch.Watch(outside_ + QStringLiteral("/ssl")));
+
+        QString message;
+        ModalWatch box([&](QWidget* w) {
+            if (auto* b = qobject_cast<QMessageBox*>(w)) message = b->text() + '\n' + b->informativeText();
+            w->close();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        help_dialog_->ShowHelp();
+        const qint64 took = clock.elapsed();
+        // Freezing is the very fault here: the bound is generous (sanitized
+        // builds, small machines) but far below the minutes these files cost
+        // before they had budgets.
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        QVERIFY(!box.timedOut());
+
+        HelpViewer* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<HelpViewer*>(w)) viewer = v;
+        if (!c.expected.says.isEmpty()) {
+            QVERIFY2(message.contains(c.expected.says), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("pelq.hlp")), qPrintable(message));
+            QVERIFY(!viewer || !viewer->isVisible());
+        } else {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QVERIFY(viewer && viewer->isVisible());
+            const QList<QImage> shown = ShownPictures(viewer->findChild<QTextBrowser*>()->document());
+            QCOMPARE(shown.size(), c.expected.pictures);
+            for (int i = 0; i < shown.size(); ++i) {
+                const bool decoded = c.expected.decoded.contains(i);
+                QVERIFY2(decoded == (shown[i].size() != QSize(1, 1)), qPrintable(QString::number(i)));
+            }
+        }
+        QCOMPARE(watch.Seen(), QStringList());
+        // The game's own window still takes a click.
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QSignalSpy clicked(button_, &QPushButton::clicked);
+        QTest::mouseClick(button_, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // The viewer's own opener is handed only resolved paths inside the
+    // help folder, each once, however the file names its pictures.
+    void picturesAreOpenedOnlyInsideTheFolderAndOnce() {
+        SmallPicture(Qt::red).save(QStringLiteral("a.png"));
+        QDir(help_).mkdir(QStringLiteral("sub"));
+        SmallPicture(Qt::green).save(QStringLiteral("sub/b.png"));
+        const QByteArray names[] = {"a.png", "./a.png", "sub/b.png", "sub/../a.png", "pic.png",
+                                    "dirlink/../secret.png", "dirlink/cert.png", "../outside/secret.png",
+                                    QFile::encodeName(outside_ + "/secret.png"),
+                                    "file://" + QFile::encodeName(outside_ + "/secret.png"), "/dev/zero",
+                                    "zero.png", "pipe.png", "f", "data:image/png;base64,iVBORw0KGgo=",
+                                    "qrc:/pictures/quorvel.png", "https://example.invalid/a.png"};
+        QByteArray body;
+        for (const QByteArray& name : names) body += "<img src=\"" + name + "\">";
+        WriteFile(QStringLiteral("pelq.hlp"), Page(body));
+
+        QStringList opened;
+        HelpViewer viewer;
+        viewer.setPictureOpener([&](const std::string& path, std::int64_t max) {
+            opened << QString::fromStdString(path);
+            return quorvel::help::OpenPicture(path, max);
+        });
+        const HelpText text = ReadHelpFile(QStringLiteral("pelq.hlp"));
+        QVERIFY(text.ok);
+        viewer.ShowContents(QDir(help_).filePath(QStringLiteral("pelq.hlp")), PrepareHelpPage(text.text));
+        const QStringList expected = {help_ + "/a.png", help_ + "/sub/b.png", help_ + "/f"};
+        QCOMPARE(opened, expected);
+        const QList<QImage> shown = ShownPictures(viewer.findChild<QTextBrowser*>()->document());
+        QCOMPARE(shown.size(), int(std::size(names)));
+        QCOMPARE(shown[0].pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(shown[1].pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(shown[2].pixelColor(0, 0), QColor(Qt::green));
+        for (int i = 3; i < shown.size(); ++i) QCOMPARE(shown[i].size(), QSize(1, 1));
+    }
+
+private:
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> make;
+        Expected expected;
+    };
+
+    static QImage SmallPicture(Qt::GlobalColor colour) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    }
+
+    static void Help(const QString& folder, const QByteArray& text) {
+        WriteFile(QDir(folder).filePath(QStringLiteral("pelq.hlp")), text);
+    }
+
+    static void Pictures(const QString& folder, const QImage& picture, int count) {
+        QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("p0.png"))));
+        for (int i = 1; i < count; ++i)
+            QVERIFY(QFile::copy(QDir(folder).filePath(QStringLiteral("p0.png")),
+                                QDir(folder).filePath(QStringLiteral("p%1.png").arg(i))));
+    }
+
+    static QByteArray PictureTags(int count) {
+        QByteArray tags;
+        for (int i = 0; i < count; ++i) tags += "<img src=\"p" + QByteArray::number(i) + ".png\">";
+        return tags;
+    }
+
+    static const std::vector<Case>& Cases() {
+        static const std::vector<Case> cases = {
+            {"tables 25 deep (389 bytes)",
+             [](const QString& f) { Help(f, Repeat("<table><tr><td>", 25) + "x"); },
+             {QStringLiteral("表の中の表が深すぎます（3 段")}},
+            {"tables 30 deep",
+             [](const QString& f) { Help(f, Repeat("<table><tr><td>", 30)); }, {QStringLiteral("3 段")}},
+            {"3,000 open tables (45 KB)",
+             [](const QString& f) { Help(f, Repeat("<table><tr><td>", 3000)); },
+             {QStringLiteral("タグが多すぎます")}},
+            {"extreme table, picture, font and margin values",
+             [](const QString& f) {
+                 const QByteArray big = "99999999";
+                 Pictures(f, SmallPicture(Qt::red), 1);
+                 Help(f, Page(Repeat("<table border=" + big + " cellspacing=" + big + " cellpadding=" + big +
+                                         " width=" + big + "><tr><td colspan=" + big + " rowspan=" + big +
+                                         " width=" + big + " height=" + big + "><font size=" + big +
+                                         " style=\"margin:" + big + "px;font-size:" + big + "px\">" +
+                                         "<img src=p0.png width=" + big + " height=" + big +
+                                         " hspace=" + big + " vspace=" + big + ">" + "</font></td></tr></table>" +
+                                         "<img src=p0.png width=-1 height=" + big + "%>",
+                                     1)));
+             },
+             {QString(), 2, {0, 1}}},
+            {"4 MiB on one line",
+             [](const QString& f) { Help(f, QByteArray(4 * 1024 * 1024, 'a')); },
+             {QStringLiteral("ファイルが大きすぎます（1 MiB")}},
+            {"nearly 1 MiB of plain text on one line",
+             [](const QString& f) { Help(f, QByteArray(1000 * 1000, 'a')); },
+             {QStringLiteral("文字が多すぎます（65536 文字")}},
+            {"a plain text line of 10,000 characters",
+             [](const QString& f) { Help(f, "short\n" + QByteArray(10000, 'a') + "\nshort\n"); },
+             {QStringLiteral("一つの段落が長すぎます（8192 文字")}},
+            {"a word of nearly 1 MiB",
+             [](const QString& f) { Help(f, Page("<p>" + QByteArray(1000 * 1000, 'w') + "</p>")); },
+             {QStringLiteral("8192 文字")}},
+            {"a million line breaks",
+             [](const QString& f) { Help(f, Page(Repeat("<br>", 1000 * 1000))); },
+             {QStringLiteral("ファイルが大きすぎます")}},
+            {"200,000 line breaks",
+             [](const QString& f) { Help(f, Page(Repeat("<br>", 200 * 1000))); },
+             {QStringLiteral("タグが多すぎます（4000 個")}},
+            {"3,000 levels of div, ul, ol, b, blockquote, font, span and pre",
+             [](const QString& f) {
+                 Help(f, Page(Repeat("<div><ul><ol><b><blockquote><font><span><pre>", 375) + "x"));
+             },
+             {QStringLiteral("要素の入れ子が深すぎます（32 段")}},
+            {"4,000 levels of div in a large file",
+             [](const QString& f) { Help(f, Page(Repeat("<div>", 4000) + QByteArray(900 * 1000, 'x'))); },
+             {QStringLiteral("タグが多すぎます（4000 個")}},
+            {"400 levels of div, ul, ol, b, blockquote, font, span and pre",
+             [](const QString& f) {
+                 Help(f, Page(Repeat("<div><ul><ol><b><blockquote><font><span><pre>", 50) + "x"));
+             },
+             {QStringLiteral("要素の入れ子が深すぎます（32 段")}},
+            {"60 pictures of 5000 x 5000 pixels (image bomb)",
+             [](const QString& f) {
+                 QImage bomb(5000, 5000, QImage::Format_Mono);
+                 bomb.fill(0);
+                 Pictures(f, bomb, 60);
+                 Help(f, Page(PictureTags(60)));
+             },
+             {QString(), 60, {}}},
+            {"five 1024 x 1024 pictures: four fit the pixel budget",
+             [](const QString& f) {
+                 QImage picture(1024, 1024, QImage::Format_Mono);
+                 picture.fill(1);
+                 Pictures(f, picture, 5);
+                 Help(f, Page(PictureTags(5)));
+             },
+             {QString(), 5, {0, 1, 2, 3}}},
+            {"a picture of more than 1 MiB",
+             [](const QString& f) {
+                 QImage noise(800, 800, QImage::Format_RGB32);
+                 QRandomGenerator random(15);
+                 for (int y = 0; y < noise.height(); ++y)
+                     for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+                 Pictures(f, noise, 1);
+                 QVERIFY(QFileInfo(QDir(f).filePath(QStringLiteral("p0.png"))).size() > 1024 * 1024);
+                 Help(f, Page(PictureTags(1)));
+             },
+             {QString(), 1, {}}},
+            {"pictures through links, .., URLs, a pipe and /dev/zero",
+             [](const QString& f) {
+                 const QByteArray outside = QFile::encodeName(QFileInfo(f + "/../outside").canonicalFilePath());
+                 Help(f, Page("<img src=\"pic.png\"><img src=\"dirlink/../secret.png\">"
+                              "<img src=\"dirlink/cert.png\"><img src=\"../outside/secret.png\">"
+                              "<img src=\"" + outside + "/secret.png\"><img src=\"file://" + outside +
+                              "/secret.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"
+                              "<img src=\"zero.png\"><img src=\"pipe.png\"><img src=\"f\">"
+                              "<table background=\"pic.png\"><tr><td background=\"pic.png\">t</td></tr></table>"
+                              "<body background=\"pic.png\">"));
+             },
+             {QString(), 11, {}}},
+        };
+        return cases;
+    }
+
+    QWidget owner_;
+    QPushButton* button_ = nullptr;
+    QString startDir_, root_, help_, outside_;
+    std::unique_ptr<QTemporaryDir> scratch_;
+    std::unique_ptr<CommonDialog> help_dialog_;
+};
+
+QTEST_MAIN(HelpHostileTest)
+#include "help_hostile_test.moc"

@@ -1,0 +1,177 @@
+#include "platform/help_document.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/help_budget.h"
+
+namespace help = quorvel::help;
+
+namespace {
+
+std::string Repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string Body(const std::string& inner) { return "<html><body>" + inner + "</body></html>"; }
+
+struct Kept {
+    const char* name;
+    std::string html;
+    std::string body;  // what the document's body holds
+    std::vector<std::string> pictures;
+};
+
+void PrintTo(const Kept& c, std::ostream* os) { *os << c.name; }
+
+class KeptTest : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(KeptTest, KeepsOnlyWhatTheHelpUses) {
+    const help::HelpDocument d = help::BuildHelpDocument(GetParam().html);
+    ASSERT_TRUE(d.ok) << d.fault;
+    EXPECT_EQ(d.html, Body(GetParam().body));
+    EXPECT_EQ(d.pictures, GetParam().pictures);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Html, KeptTest,
+    ::testing::Values(
+        Kept{"heading_with_anchor", "<h1><a name=\"contents\"></a>目次</h1>",
+             "<h1><a name=\"contents\"></a>目次</h1>", {}},
+        Kept{"lists_and_emphasis",
+             "<ul><li><b>a</b><ol><li><strong>b</strong> <i>c</i> <em>d</em></li></ol></li></ul>",
+             "<ul><li><b>a</b><ol><li><strong>b</strong> <i>c</i> <em>d</em></li></ol></li></ul>", {}},
+        Kept{"head_is_not_shown",
+             "<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>T</title></head><body><p>x</p>",
+             "<p>x</p>", {}},
+        Kept{"other_tags_leave_their_text",
+             "<div class=\"c\"><span style=\"font-size:999px\">a</span><font size=\"99\">b</font>"
+             "<pre>c</pre></div>",
+             "abc", {}},
+        Kept{"scripts_and_styles_leave_nothing",
+             "<p>a<script>alert(1)</script><style>p{}</style><template>t</template>b</p>", "<p>ab</p>", {}},
+        Kept{"attributes_not_used_are_dropped",
+             "<p align=\"right\" onclick=\"x()\" style=\"margin:9999px\">a</p>", "<p>a</p>", {}},
+        Kept{"links_only_inside_the_document",
+             "<a href=\"#rules\">r</a><a href=\"https://x.invalid/\">w</a><a href=\"javascript:x\">j</a>"
+             "<a href=\"other.html#x\">o</a>",
+             "<a href=\"#rules\">r</a><a>w</a><a>j</a><a>o</a>", {}},
+        Kept{"rules_and_breaks", "<p>a<br>b</p><hr>", "<p>a<br>b</p><hr>", {}},
+        Kept{"blockquote", "<blockquote><p>q</p></blockquote>", "<blockquote><p>q</p></blockquote>", {}},
+        Kept{"table_as_our_help_writes_it",
+             "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>h</th></tr>"
+             "<tr><td rowspan=\"4\">d</td></tr></table>",
+             "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>h</th></tr>"
+             "<tr><td rowspan=\"4\">d</td></tr></table>", {}},
+        Kept{"extreme_numbers_clamped",
+             "<table border=\"99999\" cellspacing=\"-4\" cellpadding=\"123456789012\" width=\"999%\">"
+             "<tr><td colspan=\"100000\" rowspan=\"0\" width=\"9999999px\">x</td></tr></table>",
+             "<table border=\"8\" cellpadding=\"16\" width=\"100%\">"
+             "<tr><td colspan=\"16\" rowspan=\"1\" width=\"2000\">x</td></tr></table>", {}},
+        Kept{"pictures_named_once_each",
+             "<img src=\"a.png\" width=\"64\" height=\"48\" alt=\"盤\"><img src=\"b.png\">"
+             "<img src=\"a.png\" width=\"0\" height=\"99999\">",
+             "<img src=\"help-picture:0\" width=\"64\" height=\"48\" alt=\"盤\">"
+             "<img src=\"help-picture:1\"><img src=\"help-picture:0\" width=\"1\" height=\"2000\">",
+             {"a.png", "b.png"}},
+        Kept{"picture_names_kept_as_written",
+             "<img src=\"/dev/zero\"><img src=\"file:///etc/shadow\"><img src=\"\"><img>",
+             "<img src=\"help-picture:0\"><img src=\"help-picture:1\">",
+             {"/dev/zero", "file:///etc/shadow"}},
+        Kept{"markup_in_text_and_values_escaped",
+             "<p>&lt;h1&gt; &amp; \"q\"</p><a name=\"a&quot;b&lt;\"></a><img src=\"x\" alt='\"&gt;<b>'>",
+             "<p>&lt;h1&gt; &amp; \"q\"</p><a name=\"a&quot;b&lt;\"></a>"
+             "<img src=\"help-picture:0\" alt=\"&quot;&gt;&lt;b&gt;\">",
+             {"x"}},
+        Kept{"misnested_tags_made_whole", "<p><b>a<i>b</b>c</p>", "<p><b>a<i>b</i></b><i>c</i></p>", {}},
+        Kept{"stray_table_text_moved_before_it", "<table>x<tr><td>y</td></tr></table>",
+             "x<table><tr><td>y</td></tr></table>", {}},
+        Kept{"long_values_dropped",
+             "<a name=\"" + std::string(help::kMaxAttributeBytes + 1, 'n') + "\" href=\"#" +
+                 std::string(help::kMaxAttributeBytes, 'h') + "\">x</a>",
+             "<a>x</a>", {}}));
+
+struct Refused {
+    const char* name;
+    std::string html;
+    std::string says;  // part of the fault, the limit included
+};
+
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
+class BudgetTest : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(BudgetTest, RefusesWhatGoesBeyond) {
+    const help::HelpDocument d = help::BuildHelpDocument(GetParam().html);
+    EXPECT_FALSE(d.ok);
+    EXPECT_NE(d.fault.find(GetParam().says), std::string::npos) << d.fault;
+    EXPECT_TRUE(d.html.empty());
+}
+
+std::string Tables(int depth) {
+    return Repeat("<table><tr><td>", depth) + "x" + Repeat("</td></tr></table>", depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Html, BudgetTest,
+    ::testing::Values(
+        Refused{"tags", Repeat("<b>", 4001), "タグが多すぎます（4000 個まで"},
+        Refused{"lt_signs_in_text", "<p>" + std::string(4000, '<') + "</p>", "4000 個"},
+        Refused{"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 17) + ">", "属性が多すぎます（32 個"},
+        Refused{"depth", Repeat("<div>", 31) + "x", "入れ子が深すぎます（32 段"},
+        Refused{"tables_four_deep", Tables(4), "表の中の表が深すぎます（3 段"},
+        Refused{"tables_25_deep", Tables(25), "3 段"},
+        Refused{"elements", "<p>" + Repeat("<br>", 1500) + "</p>", "要素が多すぎます（1500 個"},
+        Refused{"list_items", "<ul>" + Repeat("<li>x", 501) + "</ul>", "リストの項目が多すぎます（500 個"},
+        Refused{"columns", "<table><tr>" + Repeat("<td>x", 33) + "</tr></table>", "表の列が多すぎます（32 列"},
+        Refused{"spans_widen_the_grid", "<table><tr><td colspan=\"16\">a<td colspan=\"16\">b<td>c</table>",
+                "32 列"},
+        Refused{"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5) + "<table><td>y</table>",
+                "表のます目が多すぎます（500 個"},
+        Refused{"ragged_rows_are_padded", "<table><tr>" + Repeat("<td>a", 32) + Repeat("<tr><td>b", 31) + "</table>",
+                "500 個"},
+        Refused{"rowspans_count", Repeat("<table><tr>" + Repeat("<td>a", 16) + "<tr><td rowspan=\"16\">b</table>", 2),
+                "500 個"},
+        Refused{"paragraph", "<p>" + std::string(8193, 'a') + "</p>", "段落が長すぎます（8192 文字"},
+        Refused{"paragraph_of_many_runs", "<p>" + Repeat("<b>" + std::string(100, 'a') + "</b>", 82) + "</p>",
+                "8192 文字"},
+        Refused{"paragraph_of_breaks", "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
+        Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
+                "文字が多すぎます（65536 文字"},
+        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}));
+
+TEST(BudgetTest, TakesEverythingAtItsLimit) {
+    const std::vector<std::pair<const char*, std::string>> atLimit = {
+        {"depth", Repeat("<div>", 30) + "x"},  // with <html> and <body>: 32
+        {"tables", Tables(3)},
+        {"list items", "<ul>" + Repeat("<li>x", 500) + "</ul>"},
+        {"columns", "<table><tr>" + Repeat("<td>x", 32) + "</tr></table>"},
+        {"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5)},
+        {"paragraph", "<p>" + std::string(8192, 'a') + "</p>"},
+        {"paragraph in characters, not bytes", "<p>" + Repeat("あ", 8192) + "</p>"},
+        {"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8)},
+        {"pictures", Repeat("<img src=\"a.png\">", 100)},
+        {"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 16) + ">"},
+        {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
+        {"tags", Repeat("<!---->", 4000)},
+    };
+    for (const auto& [name, html] : atLimit) {
+        const help::HelpDocument d = help::BuildHelpDocument(html);
+        EXPECT_TRUE(d.ok) << name << ": " << d.fault;
+    }
+}
+
+TEST(PlainTextTest, LinesAreParagraphs) {
+    EXPECT_EQ(help::CheckPlainHelpText(std::string(8192, 'a') + "\n" + std::string(8192, 'b')), "");
+    EXPECT_NE(help::CheckPlainHelpText("short\n" + std::string(8193, 'a')).find("8192 文字"), std::string::npos);
+    EXPECT_NE(help::CheckPlainHelpText(Repeat(std::string(1000, 'a') + "\n", 66)).find("65536 文字"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// How much of a help file the viewer takes on. The help file is read from
+// the current folder first, so it may be anybody's: every figure here bounds
+// what a file can cost the parser, the text layout or the memory, and each
+// is far above what the game's own help needs (about 350 tags, seven levels
+// of nesting, no table inside another, three small tables). The worst file
+// they let through takes under 100 ms to lay out on a desktop machine
+// (bench/help_layout_bench prints the figures).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvel::help {
+
+// The file as read: a larger file is refused unread.
+inline constexpr std::int64_t kMaxFileBytes = 1024 * 1024;
+
+// Tags in the source, counted as "<" characters before parsing: the HTML
+// parser spends time that grows faster than linearly on some runs of tags
+// (thousands of open elements, unclosed formatting tags around every line).
+inline constexpr std::size_t kMaxTags = 4000;
+// Attributes of one tag: the parser compares every new name with the ones
+// before it.
+inline constexpr std::size_t kMaxAttributesPerTag = 32;
+
+// Elements inside one another, counted from <html>, whether or not they are
+// shown.
+inline constexpr int kMaxDepth = 32;
+// Tables inside tables: the layout lays every cell of a nested table out
+// again for each level above it, so the cost doubles with every level.
+inline constexpr int kMaxTableDepth = 3;
+
+// Elements the document is built from (dropped tags do not count).
+inline constexpr std::size_t kMaxElements = 1500;
+// List items: the layout looks every item's list up again.
+inline constexpr std::size_t kMaxListItems = 500;
+// Places of the table grids summed over all tables (rows times columns,
+// spans included), and the columns of any one table.
+inline constexpr std::size_t kMaxTableCells = 500;
+inline constexpr int kMaxTableColumns = 32;
+inline constexpr int kMaxSpan = 16;
+
+// Characters (code points) of shown text: one paragraph's (its line layout
+// grows with the square of its length) and the whole document's.
+inline constexpr std::size_t kMaxParagraphChars = 8192;
+inline constexpr std::size_t kMaxTextChars = 65536;
+// Bytes of one attribute value that is text (link targets, anchor names,
+// picture names, alternative text).
+inline constexpr std::size_t kMaxAttributeBytes = 256;
+
+// Numbers in attributes are clamped to these ranges.
+inline constexpr int kMaxPixels = 2000;       // widths and heights
+inline constexpr int kMaxBorder = 8;
+inline constexpr int kMaxCellSpacing = 16;    // cellspacing and cellpadding
+
+// Pictures: how many a document may name, the bytes of one file, the side
+// of one picture and the decoded pixels of all of them together. A picture
+// beyond these is shown as nothing; the text still is.
+inline constexpr std::size_t kMaxPictures = 100;
+inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
+inline constexpr int kMaxPictureSide = 2048;
+inline constexpr std::int64_t kMaxPicturePixels = 4 * 1024 * 1024;
+
+}  // namespace quorvel::help
