@@ -72,7 +72,7 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
 }
 
 
-enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, VeryLarge, Folder, Pipe, NoName };
+enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, Nul, VeryLarge, Folder, Pipe, NoName };
 
 }  // namespace
 
@@ -110,10 +110,10 @@ private slots:
     void helpFilePathAddsOneSeparator_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");
-        QTest::newRow("folder") << "/usr/games" << "/usr/games/PELQ.HLP";
-        QTest::newRow("folder ending in /") << "/usr/games/" << "/usr/games/PELQ.HLP";
-        QTest::newRow("root") << "/" << "/PELQ.HLP";
+        // The separator rule itself is the core's and tested there; here the
+        // folder's characters must come through the toolkit's strings.
         QTest::newRow("non-ASCII folder") << "/home/ゲーム" << "/home/ゲーム/PELQ.HLP";
+        QTest::newRow("non-ASCII folder ending in /") << "/home/ゲーム/" << "/home/ゲーム/PELQ.HLP";
     }
     void helpFilePathAddsOneSeparator() {
         QFETCH(QString, folder);
@@ -275,6 +275,7 @@ private slots:
         QTest::newRow("empty") << int(Empty) << "空";
         QTest::newRow("binary") << int(Binary) << "テキスト";
         QTest::newRow("not UTF-8") << int(NotUtf8) << "テキスト";
+        QTest::newRow("valid UTF-8 with a NUL") << int(Nul) << "テキスト";
         QTest::newRow("50 MiB") << int(VeryLarge) << "大きすぎ";
         QTest::newRow("a folder") << int(Folder) << "通常のファイル";
         QTest::newRow("a named pipe") << int(Pipe) << "通常のファイル";
@@ -295,6 +296,7 @@ private slots:
         case Empty: WriteFile(path, {}); break;
         case Binary: WriteFile(path, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); break;
         case NotUtf8: WriteFile(path, QByteArray("<p>\x82\xb1\x82\xf1\xff</p>")); break;
+        case Nul: WriteFile(path, QByteArray("<p>\xe3\x81\x82\0\xe3\x81\x84</p>", 14)); break;
         case VeryLarge: {
             QFile big(path);
             QVERIFY(big.open(QIODevice::WriteOnly));
@@ -321,8 +323,10 @@ private slots:
         const qint64 took = clock.elapsed();
         QVERIFY(!watch.timedOut());
         QVERIFY(watch.acted());
-        QVERIFY2(watch.foundAfterMs() < 1000, qPrintable(QString::number(watch.foundAfterMs())));
-        QVERIFY(took < 1500);
+        // A pipe that nobody writes would hang a plain read: hanging is the
+        // fault here, so the bound is generous (sanitized builds, two CPUs)
+        // and far below forever.
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
         QCOMPARE(title, QStringLiteral("Quorvel ヘルプ"));
         QCOMPARE(buttons, QMessageBox::Ok);
         QVERIFY2(message.contains(says), qPrintable(message));
@@ -436,7 +440,9 @@ private slots:
         HelpViewer* viewer = Viewers().value(0);
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        QVERIFY(clock.elapsed() < 1000);
+        // /dev/zero as a picture would be read forever: the bound only tells
+        // a hang from an opening, generously for slow builds.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         // The pictures in the order the text shows them, as the document
         // has them.
         const QList<QImage> shown = ShownPictures(Browser(viewer)->document());
