@@ -19,6 +19,7 @@
 #include "game.h"
 #include "game_driver.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "history_file.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

@@ -9,6 +9,7 @@
 #include "history_file.h"
 #include "recording_view.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

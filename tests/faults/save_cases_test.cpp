@@ -19,6 +19,7 @@
 #include "history_file.h"
 #include "save_scene.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

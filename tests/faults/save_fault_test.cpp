@@ -24,6 +24,7 @@
 #include "recording_view.h"
 #include "save_scene.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

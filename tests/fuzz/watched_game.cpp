@@ -12,6 +12,7 @@
 #include "recording_view.h"
 #include "scratch_dir.h"
 #include "text_rules.h"
+#include "read_whole_file.h"
 
 namespace quorvel {
 namespace {

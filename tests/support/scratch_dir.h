@@ -6,9 +6,6 @@
 
 namespace quorvel {
 
-// The whole content of a file, byte for byte (empty when it cannot be read).
-std::string ReadWholeFile(const std::string& name);
-
 class ScratchDir {
 public:
     ScratchDir();

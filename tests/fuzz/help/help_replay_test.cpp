@@ -8,6 +8,7 @@
 #include "help_document_check.h"
 #include "platform/help_budget.h"
 #include "scratch_dir.h"
+#include "read_whole_file.h"
 
 namespace quorvel::help {
 namespace {
