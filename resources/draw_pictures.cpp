@@ -127,6 +127,14 @@ std::vector<std::uint8_t> EncodeIco(const IndexedImage& img, const Palette& pale
   return bytes;
 }
 
+std::vector<std::uint8_t> EncodePng(const QImage& q) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!q.save(&buffer, "PNG")) throw std::runtime_error("the PNG writer failed");
+  return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
 std::vector<std::uint8_t> EncodePng(const IndexedImage& img, const Palette& palette) {
   QImage q(img.width, img.height, QImage::Format_Indexed8);
   QList<QRgb> table;
@@ -134,11 +142,7 @@ std::vector<std::uint8_t> EncodePng(const IndexedImage& img, const Palette& pale
   q.setColorTable(table);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) q.setPixel(x, y, img.at(x, y));
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  if (!q.save(&buffer, "PNG")) throw std::runtime_error("the PNG writer failed");
-  return std::vector<std::uint8_t>(data.begin(), data.end());
+  return EncodePng(q);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -152,8 +156,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 void DrawAll(const std::filesystem::path& dir) {
   const std::vector<TrueColourTile> tiles = {
-      DrawMarble({{138, 212, 204}, {170, 176, 182}, {255, 255, 255}, 1.0}),
-      DrawMarble({{18, 52, 52}, {40, 46, 48}, {140, 144, 144}, 0.8}),
+      DrawMarble(kMarbleColours),
+      DrawMarble(kPickedUpColours),
       DrawHole(),
       DrawPlainWood(),
   };
@@ -167,6 +171,10 @@ void DrawAll(const std::filesystem::path& dir) {
   WriteFile(dir / "icon.bmp", EncodeBmp(icon, kVga16, 4));
   WriteFile(dir / "quorvel.ico", EncodeIco(icon, kVga16, 4));
   WriteFile(dir / "quorvel.png", EncodePng(icon, kVga16));
+  // The icon themes' other sizes, each drawn at its size; quorvel.png is
+  // their 32-pixel one.
+  for (int size : {16, 24, 48, 64, 128, 256})
+    WriteFile(dir / ("quorvel-" + std::to_string(size) + ".png"), EncodePng(DrawIconAt(size)));
 
   WriteFile(dir / "congratulation.bmp", EncodeBmp(DrawBanner(), BannerPalette(), 8));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -49,8 +50,9 @@ double ValueNoise(double x, double y, double cell, std::uint32_t seed) {
   auto corner = [&](double cx, double cy) {
     return Unit(std::uint32_t(std::int32_t(cx) + 1000), std::uint32_t(std::int32_t(cy) + 1000), seed);
   };
-  const double top = corner(x0, y0) + (corner(x0 + 1, y0) - corner(x0, y0)) * tx;
-  const double bottom = corner(x0, y0 + 1) + (corner(x0 + 1, y0 + 1) - corner(x0, y0 + 1)) * tx;
+  const double c00 = corner(x0, y0), c01 = corner(x0, y0 + 1);
+  const double top = c00 + (corner(x0 + 1, y0) - c00) * tx;
+  const double bottom = c01 + (corner(x0 + 1, y0 + 1) - c01) * tx;
   return top + (bottom - top) * ty;
 }
 
@@ -70,11 +72,11 @@ const std::array<Rgb, kWoodShades> kWood = {{
     {173, 148, 82},
 }};
 
-// Shade index of the wood at (x, y).  The grain runs downwards: every column
-// has its own tone, and the tone drifts slowly along the column.  The broad
-// light and dark bands repeat every 16 pixels so that tiles laid on either
-// board grid meet the background without a seam.
-int WoodShade(int x, int y) {
+// The grain runs downwards: every column has its own tone, and the tone
+// drifts slowly along the column.  The broad light and dark bands repeat
+// every 16 pixels so that tiles laid on either board grid meet the
+// background without a seam.
+double WoodValue(int x, int y) {
   const int cx = ((x % kWoodPeriodX) + kWoodPeriodX) % kWoodPeriodX;
   const int cy = ((y % kWoodPeriodY) + kWoodPeriodY) % kWoodPeriodY;
   const double pi = 3.14159265358979323846;
@@ -86,11 +88,89 @@ int WoodShade(int x, int y) {
   v += 0.34 * (Unit(cx, 0, 11) - 0.5);               // fine grain: one tone per column
   v += 0.12 * std::sin(ay + 6.0 * Unit(cx, 1, 12));  // slow drift down the column
   v += 0.10 * (Unit(cx, cy, 13) - 0.5);              // speckle
-  const int k = int(std::lround(v * (kWoodShades - 1)));
+  return v;
+}
+
+int WoodShade(int x, int y) {
+  const int k = int(std::lround(WoodValue(x, y) * (kWoodShades - 1)));
   return std::clamp(k, 0, kWoodShades - 1);
 }
 
-RgbF TileWood(int x, int y) { return ToF(kWood[WoodShade(x + kTileWoodX, y + kTileWoodY)]); }
+int DevicePixels(int pixels, double ratio) { return int(std::lround(pixels * ratio)); }
+
+namespace {
+
+// The wood between the pixel centres of the pattern: each pixel's tone
+// leans towards its neighbours', with the slope between them, so that the
+// tone averaged over a pixel is the pixel's own and no finer pixel repeats
+// the one beside it.
+struct WoodField {
+  std::array<double, kWoodPeriodX * kWoodPeriodY> value{}, slopeX{}, slopeY{};
+  WoodField() {
+    const auto at = [](int x, int y) { return WoodValue(x, y); };
+    for (int y = 0; y < kWoodPeriodY; ++y)
+      for (int x = 0; x < kWoodPeriodX; ++x) {
+        const std::size_t i = std::size_t(y) * kWoodPeriodX + x;
+        value[i] = at(x, y);
+        slopeX[i] = (at(x + 1, y) - at(x - 1, y)) / 2;
+        slopeY[i] = (at(x, y + 1) - at(x, y - 1)) / 2;
+      }
+  }
+};
+
+const WoodField& TheWoodField() {
+  static const WoodField field;
+  return field;
+}
+
+int Wrap(int v, int period) { return ((v % period) + period) % period; }
+
+// A tone between shades, as a colour between the two shades beside it.
+RgbF ShadeColour(double value) {
+  const double s = std::clamp(value * (kWoodShades - 1), 0.0, double(kWoodShades - 1));
+  const int below = std::min(int(s), kWoodShades - 2);
+  return Mix(ToF(kWood[below]), ToF(kWood[below + 1]), s - below);
+}
+
+}  // namespace
+
+int WoodPeriodInDevicePixels(int period, double ratio) {
+  const double device = period * ratio;
+  return std::abs(device - std::round(device)) < 1e-9 ? int(std::round(device)) : 0;
+}
+
+WoodPlace WoodPlaceOf(int device, int period, double ratio) {
+  // Whole periods are taken off first, so that the pattern repeats exactly
+  // wherever it repeats in whole device pixels.
+  if (const int devicePeriod = WoodPeriodInDevicePixels(period, ratio))
+    device = Wrap(device, devicePeriod);
+  // The device pixel's centre, in pixels of the pattern counted from the
+  // centre of its first pixel.
+  const double u = (device + 0.5) / ratio - 0.5;
+  const double cell = std::floor(u + 0.5);
+  return {Wrap(int(cell), period), u - cell};
+}
+
+RgbF WoodBetween(WoodPlace x, WoodPlace y) {
+  const WoodField& field = TheWoodField();
+  const std::size_t i = std::size_t(y.cell) * kWoodPeriodX + std::size_t(x.cell);
+  return ShadeColour(field.value[i] + x.offset * field.slopeX[i] + y.offset * field.slopeY[i]);
+}
+
+RgbF WoodAt(int x, int y, double ratio) {
+  if (ratio == 1.0) return ToF(kWood[WoodShade(x, y)]);
+  return WoodBetween(WoodPlaceOf(x, kWoodPeriodX, ratio), WoodPlaceOf(y, kWoodPeriodY, ratio));
+}
+
+RgbF TileWood(int x, int y, double ratio) {
+  return WoodAt(x + DevicePixels(kTileWoodX, ratio), y + DevicePixels(kTileWoodY, ratio), ratio);
+}
+
+int SamplesPerAxis(double ratio) {
+  // As many samples per pixel of the pattern as at ratio 1, and never fewer
+  // than two per device pixel, so edges stay smooth.
+  return std::max(2, int(std::ceil(kSamples / ratio - 1e-9)));
+}
 
 // ------------------------------------------------------------------ tiles
 
@@ -129,21 +209,47 @@ RgbF MarbleSurface(double x, double y, const MarbleColours& c) {
   return col;
 }
 
-TrueColourTile DrawMarble(const MarbleColours& colours) {
-  TrueColourTile t;
-  for (int py = 0; py < kTile; ++py) {
-    for (int px = 0; px < kTile; ++px) {
-      const RgbF wood = TileWood(px, py);
+const MarbleColours kMarbleColours{{138, 212, 204}, {170, 176, 182}, {255, 255, 255}, 1.0};
+const MarbleColours kPickedUpColours{{18, 52, 52}, {40, 46, 48}, {140, 144, 144}, 0.8};
+
+namespace {
+
+// Whether device pixel (px, py) of a tile at `ratio` lies wholly inside the
+// marble's disc: its corner farthest from the centre does.
+bool WhollyInsideDisc(int px, int py, double ratio) {
+  const double fx = std::max(std::abs(px / ratio - kCentre), std::abs((px + 1) / ratio - kCentre));
+  const double fy = std::max(std::abs(py / ratio - kCentre), std::abs((py + 1) / ratio - kCentre));
+  return fx * fx + fy * fy <= kMarbleRadius * kMarbleRadius;
+}
+
+}  // namespace
+
+TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
+  TrueColourTile t(DevicePixels(kTile, ratio));
+  const int samples = SamplesPerAxis(ratio);
+  for (int py = 0; py < t.side; ++py) {
+    for (int px = 0; px < t.side; ++px) {
+      const RgbF wood = TileWood(px, py, ratio);
       // A soft shadow on the wood, down and to the right of the marble.
-      const double sx = px + 0.5 - (kCentre + 1.2), sy = py + 0.5 - (kCentre + 1.6);
+      const double sx = (px + 0.5) / ratio - (kCentre + 1.2), sy = (py + 0.5) / ratio - (kCentre + 1.6);
       const double shadow = 1.0 - SmoothStep(kMarbleRadius - 1.0, kMarbleRadius + 1.2,
                                              std::sqrt(sx * sx + sy * sy));
       const RgbF ground = Scale(wood, 1.0 - 0.45 * shadow);
+      const std::size_t i = std::size_t(py) * t.side + px;
+      if (ratio != 1.0 && WhollyInsideDisc(px, py, ratio)) {
+        // Inside the glass the swirls change little across a device pixel:
+        // its centre reads them.  (The files keep the sixteen samples they
+        // were drawn with, byte for byte.)
+        t.rgb[i] = MarbleSurface((px + 0.5) / ratio, (py + 0.5) / ratio, colours);
+        t.wood[i] = false;
+        continue;
+      }
       RgbF acc;
       int inside = 0;
-      for (int sy2 = 0; sy2 < kSamples; ++sy2) {
-        for (int sx2 = 0; sx2 < kSamples; ++sx2) {
-          const double x = px + (sx2 + 0.5) / kSamples, y = py + (sy2 + 0.5) / kSamples;
+      for (int sy2 = 0; sy2 < samples; ++sy2) {
+        for (int sx2 = 0; sx2 < samples; ++sx2) {
+          const double x = (px + (sx2 + 0.5) / samples) / ratio;
+          const double y = (py + (sy2 + 0.5) / samples) / ratio;
           const double dx = x - kCentre, dy = y - kCentre;
           RgbF c = ground;
           if (dx * dx + dy * dy <= kMarbleRadius * kMarbleRadius) {
@@ -153,8 +259,7 @@ TrueColourTile DrawMarble(const MarbleColours& colours) {
           acc = {acc.r + c.r, acc.g + c.g, acc.b + c.b};
         }
       }
-      const int n = kSamples * kSamples;
-      const std::size_t i = std::size_t(py) * kTile + px;
+      const int n = samples * samples;
       t.rgb[i] = Scale(acc, 1.0 / n);
       t.wood[i] = inside == 0 && shadow < 0.02;
       if (t.wood[i]) t.rgb[i] = wood;
@@ -165,19 +270,29 @@ TrueColourTile DrawMarble(const MarbleColours& colours) {
 
 // An empty hole: a dark brown dish, 19 pixels wide and 17 high.  Its upper
 // inside wall lies in shadow and its lower wall catches the light.
-TrueColourTile DrawHole() {
-  constexpr double a = 9.5, b = 8.5;
+TrueColourTile DrawHole(double ratio) {
+  constexpr double a = 9.5, b = 8.5, kBevel = 1.18;
   const RgbF deep{52, 31, 14}, wall{104, 70, 36}, rimShade{120, 98, 48};
-  TrueColourTile t;
-  for (int py = 0; py < kTile; ++py) {
-    for (int px = 0; px < kTile; ++px) {
-      const RgbF wood = TileWood(px, py);
+  TrueColourTile t(DevicePixels(kTile, ratio));
+  const int samples = SamplesPerAxis(ratio);
+  for (int py = 0; py < t.side; ++py) {
+    for (int px = 0; px < t.side; ++px) {
+      const RgbF wood = TileWood(px, py, ratio);
+      const std::size_t i = std::size_t(py) * t.side + px;
+      // A pixel wholly beyond the bevel is plain wood, whatever its samples.
+      const double nearX = std::max({0.0, px / ratio - kCentre, kCentre - (px + 1) / ratio}) / a;
+      const double nearY = std::max({0.0, py / ratio - kCentre, kCentre - (py + 1) / ratio}) / b;
+      if (nearX * nearX + nearY * nearY > kBevel * kBevel) {
+        t.rgb[i] = wood;
+        continue;
+      }
       RgbF acc;
       int inside = 0;
       double nearRim = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const double x = px + (sx + 0.5) / kSamples, y = py + (sy + 0.5) / kSamples;
+      for (int sy = 0; sy < samples; ++sy) {
+        for (int sx = 0; sx < samples; ++sx) {
+          const double x = (px + (sx + 0.5) / samples) / ratio;
+          const double y = (py + (sy + 0.5) / samples) / ratio;
           const double ex = (x - kCentre) / a, ey = (y - kCentre) / b;
           const double e = std::sqrt(ex * ex + ey * ey);
           RgbF c = wood;
@@ -187,9 +302,9 @@ TrueColourTile DrawHole() {
             const double lit = SmoothStep(-0.2, 0.95, ey + 0.25 * ex) * SmoothStep(0.35, 0.95, e);
             c = Mix(deep, wall, lit);
             c = Mix(c, Scale(deep, 0.8), 0.5 * (1.0 - SmoothStep(0.0, 0.6, e)) * 0.4);
-          } else if (e <= 1.18) {
+          } else if (e <= kBevel) {
             // A worn bevel round the hole: darker above, lighter below.
-            const double k = 1.0 - SmoothStep(1.0, 1.18, e);
+            const double k = 1.0 - SmoothStep(1.0, kBevel, e);
             nearRim = std::max(nearRim, k);
             c = ey < 0 ? Mix(wood, rimShade, 0.55 * k * Clamp01(-ey * 1.5))
                        : Mix(wood, RgbF{186, 162, 98}, 0.45 * k * Clamp01(ey * 1.5));
@@ -197,8 +312,7 @@ TrueColourTile DrawHole() {
           acc = {acc.r + c.r, acc.g + c.g, acc.b + c.b};
         }
       }
-      const std::size_t i = std::size_t(py) * kTile + px;
-      t.rgb[i] = Scale(acc, 1.0 / (kSamples * kSamples));
+      t.rgb[i] = Scale(acc, 1.0 / (samples * samples));
       t.wood[i] = inside == 0 && nearRim < 0.02;
       if (t.wood[i]) t.rgb[i] = wood;
     }
@@ -206,10 +320,11 @@ TrueColourTile DrawHole() {
   return t;
 }
 
-TrueColourTile DrawPlainWood() {
-  TrueColourTile t;
-  for (int py = 0; py < kTile; ++py)
-    for (int px = 0; px < kTile; ++px) t.rgb[std::size_t(py) * kTile + px] = TileWood(px, py);
+TrueColourTile DrawPlainWood(double ratio) {
+  TrueColourTile t(DevicePixels(kTile, ratio));
+  for (int py = 0; py < t.side; ++py)
+    for (int px = 0; px < t.side; ++px)
+      t.rgb[std::size_t(py) * t.side + px] = TileWood(px, py, ratio);
   return t;
 }
 
@@ -287,6 +402,7 @@ int Nearest(RgbF c, const Palette& palette, std::size_t count) {
 }
 
 IndexedImage ToIndexed(const TrueColourTile& t, const Palette& palette) {
+  if (t.side != kTile) throw std::logic_error("only a tile of the files' size has palette wood");
   IndexedImage img(kTile, kTile);
   for (int y = 0; y < kTile; ++y) {
     for (int x = 0; x < kTile; ++x) {
@@ -299,7 +415,7 @@ IndexedImage ToIndexed(const TrueColourTile& t, const Palette& palette) {
 }
 
 IndexedImage DrawBackground() {
-  IndexedImage img(310, 340);
+  IndexedImage img(kBackgroundWidth, kBackgroundHeight);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) img.at(x, y) = std::uint8_t(WoodShade(x, y));
   return img;
@@ -386,6 +502,111 @@ IndexedImage DrawIcon() {
   return img;
 }
 
+namespace {
+
+QColor Vga(std::uint8_t index) {
+  const Rgb& c = kVga16[index];
+  return QColor(c.r, c.g, c.b);
+}
+
+// A letter of the name as strokes through the centres of its font's pixels:
+// each pixel joins its right and lower neighbours, and a diagonal neighbour
+// where no pixel beside both links them, so that the letters keep their
+// shape at any size without their pixels growing into blocks.
+QPainterPath GlyphStrokes(const Glyph& g, double left, double top) {
+  const auto on = [&g](int col, int row) {
+    return col >= 0 && col < 3 && row >= 0 && row < 5 && g.rows[row][col] == '#';
+  };
+  QPainterPath path;
+  const auto line = [&](int c0, int r0, int c1, int r1) {
+    path.moveTo(left + c0 + 0.5, top + r0 + 0.5);
+    path.lineTo(left + c1 + 0.5, top + r1 + 0.5);
+  };
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (!on(col, row)) continue;
+      bool joined = false;
+      for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}})
+        joined = joined || on(col + dc, row + dr);
+      if (on(col + 1, row)) line(col, row, col + 1, row);
+      if (on(col, row + 1)) line(col, row, col, row + 1);
+      for (int dc : {-1, 1}) {
+        if (on(col + dc, row + 1) && !on(col + dc, row) && !on(col, row + 1)) {
+          line(col, row, col + dc, row + 1);
+          joined = true;
+        }
+      }
+      if (!joined && !on(col - 1, row - 1) && !on(col + 1, row - 1)) line(col, row, col, row);
+    }
+  }
+  return path;
+}
+
+// The emblem of the 32-pixel icon as shapes: the arc of the jumping marble
+// with its arrowhead, the two marbles and the empty hole, in the icon's own
+// pixels with the disc's centre at (16, 19); its lines are `line` of those
+// pixels wide.
+void DrawEmblem(QPainter& p, double line) {
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Vga(kBlack), line, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+  QPainterPath arc;
+  arc.moveTo(10.5, 17.5);
+  arc.cubicTo(10.5, 12.4, 22.5, 12.4, 22.5, 16.6);
+  p.drawPath(arc);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Vga(kBlack));
+  p.drawPolygon(QPolygonF({QPointF(20.0, 16.0), QPointF(25.0, 16.0), QPointF(22.5, 19.2)}));
+  for (double x : {10.5, 16.5}) p.drawEllipse(QPointF(x, 22.5), 2.6, 2.6);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Vga(kBlack), line));
+  p.drawEllipse(QPointF(22.5, 22.5), 2.6 - line / 2, 2.6 - line / 2);
+}
+
+}  // namespace
+
+QImage DrawIconAt(int size) {
+  QImage img(size, size, QImage::Format_RGB32);
+  img.fill(Vga(kSilver));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // Drawn in the 32-pixel icon's pixels.
+  p.scale(size / 32.0, size / 32.0);
+  // Below 32 pixels the name could not be read: the disc takes the whole
+  // icon instead, and the ring keeps at least one pixel's width.
+  const bool named = size >= 32;
+  const double ringWidth = std::max(1.1, 32.0 / size);
+  const QPointF centre(16.0, named ? 19.0 : 16.0);
+  const double radius = named ? 11.5 : 15.6;
+
+  if (named) {
+    const std::string name = "QUORVEL";
+    const int textWidth = int(name.size()) * 4 - 1;
+    double x0 = (32 - textWidth) / 2;
+    QPainterPath letters;
+    for (char c : name) {
+      letters.addPath(GlyphStrokes(IconGlyph(c), x0, 1.0));
+      x0 += 4;
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Vga(kBlue), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(letters);
+  }
+
+  p.setPen(Qt::NoPen);
+  p.setBrush(Vga(kNavy));
+  p.drawEllipse(centre, radius, radius);
+  p.setBrush(Vga(kWhite));
+  p.drawEllipse(centre, radius - ringWidth, radius - ringWidth);
+
+  // The emblem grows with the disc; its lines stay at least a pixel wide.
+  const double emblemScale = radius / 11.5;
+  p.translate(centre);
+  p.scale(emblemScale, emblemScale);
+  p.translate(-16.0, -19.0);
+  DrawEmblem(p, std::max(1.0, 32.0 / size / emblemScale));
+  return img;
+}
+
 // ----------------------------------------------------------------- banner
 
 Palette BannerPalette() {
@@ -411,7 +632,7 @@ QPainterPath WordPath(const QRawFont& font, const QString& word) {
   return path;
 }
 
-IndexedImage DrawBanner() {
+IndexedImage DrawBanner(double ratio) {
   const int w = 290, h = 66;
   QRawFont font(QString::fromUtf8(kBannerFontFile), 100.0);
   if (!font.isValid())
@@ -433,11 +654,12 @@ IndexedImage DrawBanner() {
   fit.translate(-bounds.left(), -bounds.top());
   const QPainterPath fitted = fit.map(word);
 
-  QImage canvas(w, h, QImage::Format_RGB32);
+  QImage canvas(DevicePixels(w, ratio), DevicePixels(h, ratio), QImage::Format_RGB32);
   canvas.fill(QColor(255, 255, 0));
   {
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(ratio, ratio);
     QPen pen(Qt::black, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPainterPath dropped = fitted.translated(shadow, shadow);
     p.setPen(pen);
@@ -450,9 +672,9 @@ IndexedImage DrawBanner() {
   }
 
   const Palette palette = BannerPalette();
-  IndexedImage img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
+  IndexedImage img(canvas.width(), canvas.height());
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
       const QRgb c = canvas.pixel(x, y);
       const RgbF f{double(qRed(c)), double(qGreen(c)), double(qBlue(c))};
       img.at(x, y) = std::uint8_t(Nearest(f, palette, 3));

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class QImage;
+
 namespace quorvel::drawing {
 
 // The banner's lettering: a classic bold italic serif from the Debian package
@@ -60,26 +62,58 @@ constexpr int kWoodPeriodY = 31;
 constexpr int kWoodShades = 9;
 extern const std::array<Rgb, kWoodShades> kWood;
 
+// The wood's tone at pixel (x, y) of the window before it is rounded to a
+// shade: 0 is the darkest shade, 1 the lightest, and a little beyond either
+// is possible.
+double WoodValue(int x, int y);
 // Shade index (0 .. kWoodShades - 1) of the wood at pixel (x, y) of the window.
 int WoodShade(int x, int y);
+
+// How many device pixels `pixels` pixels cover at `ratio` device pixels per
+// pixel (the screen's device pixel ratio), rounded.
+int DevicePixels(int pixels, double ratio);
+
+// The wood over device pixel (x, y) of the window at `ratio`.  At ratio 1
+// that is the pixel's shade, as the files store it; at any other ratio the
+// tone between the shades, leaning from each pixel of the pattern towards
+// its neighbours, so that no device pixel row or column repeats the one
+// before it.
+RgbF WoodAt(int x, int y, double ratio);
+
+// The same in two steps, for drawing many pixels: where device pixel
+// `device` falls in the pattern of `period` pixels along one axis, and the
+// wood at a place across and a place down.
+struct WoodPlace {
+  int cell = 0;         // the pattern's pixel, 0 .. period - 1
+  double offset = 0.0;  // from that pixel's centre, -0.5 .. 0.5
+};
+WoodPlace WoodPlaceOf(int device, int period, double ratio);
+RgbF WoodBetween(WoodPlace x, WoodPlace y);
+// How many device pixels the pattern of `period` pixels spans at `ratio`,
+// or 0 when that is not a whole number.
+int WoodPeriodInDevicePixels(int period, double ratio);
 
 // Where a tile's top-left pixel falls in the wood pattern: the first playing
 // cell of the 11 x 11 grid sits at (40, 40) pixels of the window.
 constexpr int kTileWoodX = 40;
 constexpr int kTileWoodY = 40;
 
-// The wood under pixel (x, y) of a tile.
-RgbF TileWood(int x, int y);
+// The wood under device pixel (x, y) of a tile drawn at `ratio`.
+RgbF TileWood(int x, int y, double ratio = 1.0);
 
 // ------------------------------------------------------------------ tiles
 
 constexpr int kTile = 32;
 constexpr int kSamples = 4;  // per axis, for smooth edges
 
-// A tile drawn in full colour; `wood` marks pixels left as plain wood.
+// A tile drawn in full colour, `side` device pixels square, top row first;
+// `wood` marks pixels left as plain wood.
 struct TrueColourTile {
-  std::vector<RgbF> rgb = std::vector<RgbF>(kTile * kTile);
-  std::vector<bool> wood = std::vector<bool>(kTile * kTile, true);
+  int side = kTile;
+  std::vector<RgbF> rgb;
+  std::vector<bool> wood;
+  explicit TrueColourTile(int side = kTile)
+      : side(side), rgb(std::size_t(side) * side), wood(std::size_t(side) * side, true) {}
 };
 
 struct MarbleColours {
@@ -89,10 +123,17 @@ struct MarbleColours {
   double highlightStrength;
 };
 
-TrueColourTile DrawMarble(const MarbleColours& colours);
+// The colours of the marble and of the picked-up marble.
+extern const MarbleColours kMarbleColours;
+extern const MarbleColours kPickedUpColours;
+
+// The tiles at `ratio` device pixels per pixel: DevicePixels(kTile, ratio)
+// square, the same shapes at the same places.  At ratio 1 they are the
+// tiles of the files before the palette.
+TrueColourTile DrawMarble(const MarbleColours& colours, double ratio = 1.0);
 // An empty hole: a dark brown dish, 19 pixels wide and 17 high.
-TrueColourTile DrawHole();
-TrueColourTile DrawPlainWood();
+TrueColourTile DrawHole(double ratio = 1.0);
+TrueColourTile DrawPlainWood(double ratio = 1.0);
 
 // ---------------------------------------------------------------- palette
 
@@ -101,8 +142,11 @@ Rgb Round(RgbF c);
 Palette BuildBoardPalette(const std::vector<TrueColourTile>& tiles);
 // The entry among the first `count` of `palette` nearest to `c`.
 int Nearest(RgbF c, const Palette& palette, std::size_t count);
+// A tile of kTile pixels in `palette`, its plain wood in the wood's shades.
 IndexedImage ToIndexed(const TrueColourTile& t, const Palette& palette);
 // The window's background: 310 x 340 pixels of wood in the nine shades.
+constexpr int kBackgroundWidth = 310;
+constexpr int kBackgroundHeight = 340;
 IndexedImage DrawBackground();
 
 // ------------------------------------------------------------------- icon
@@ -113,6 +157,11 @@ constexpr std::uint8_t kBlack = 0, kNavy = 4, kSilver = 7, kBlue = 12, kWhite = 
 
 // The program icon, 32 x 32 in kVga16.
 IndexedImage DrawIcon();
+// The program icon drawn at `size` x `size` pixels in full colour, for the
+// icon themes and for screens of other ratios: the same design in shapes
+// (the name's letters as strokes), so that it stays sharp at every size.
+// Below 32 pixels the name is left out and the disc fills the icon.
+QImage DrawIconAt(int size);
 
 // ----------------------------------------------------------------- banner
 
@@ -120,8 +169,9 @@ IndexedImage DrawIcon();
 constexpr std::uint8_t kBannerBlack = 0, kBannerWhite = 1, kBannerYellow = 2;
 
 Palette BannerPalette();
-// The victory banner, 290 x 66 in BannerPalette(). Throws std::runtime_error
-// when the lettering's font cannot be loaded.
-IndexedImage DrawBanner();
+// The victory banner in BannerPalette(): 290 x 66 pixels at ratio 1, the
+// same lettering on DevicePixels(290 x 66, ratio) at any other.  Throws
+// std::runtime_error when the lettering's font cannot be loaded.
+IndexedImage DrawBanner(double ratio = 1.0);
 
 }  // namespace quorvel::drawing

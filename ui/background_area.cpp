@@ -9,6 +9,12 @@ BackgroundArea::BackgroundArea(QColor backColor, const QPixmap& picture, QWidget
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void BackgroundArea::setPicture(const QPixmap& picture) {
+    if (picture.cacheKey() == picture_.cacheKey()) return;
+    picture_ = picture;
+    update();
+}
+
 void BackgroundArea::paintEvent(QPaintEvent* event) {
     // The painter is clipped to the exposed region: a repainted cell costs
     // 32 x 32 pixels, not the whole area.

@@ -11,6 +11,8 @@ class BackgroundArea : public QWidget {
 public:
     BackgroundArea(QColor backColor, const QPixmap& picture, QWidget* parent);
 
+    void setPicture(const QPixmap& picture);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

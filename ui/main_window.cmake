@@ -10,4 +10,6 @@ target_sources(quorvel_ui PRIVATE
   grid_geometry.h grid_geometry.cpp
   image_cell.h image_cell.cpp
   message_box.h message_box.cpp
-  record_box.h record_box.cpp)
+  record_box.h record_box.cpp
+  screen_pictures.h screen_pictures.cpp
+  window_pictures.h window_pictures.cpp)
