@@ -14,18 +14,6 @@
 
 namespace quorvel::drawing {
 
-RgbF Mix(RgbF a, RgbF b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-RgbF Scale(RgbF a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-RgbF ToF(Rgb c) { return {double(c.r), double(c.g), double(c.b)}; }
-
-double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-double SmoothStep(double e0, double e1, double x) {
-  const double t = Clamp01((x - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
-}
-
 // ------------------------------------------------------------ noise helpers
 
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
@@ -166,6 +154,31 @@ RgbF TileWood(int x, int y, double ratio) {
   return WoodAt(x + DevicePixels(kTileWoodX, ratio), y + DevicePixels(kTileWoodY, ratio), ratio);
 }
 
+namespace {
+
+// The wood under a tile drawn at `ratio`, with the places of its device
+// columns and rows in the pattern found once for the whole tile.
+class TileGround {
+ public:
+  TileGround(int side, double ratio) : ratio_(ratio) {
+    if (ratio == 1.0) return;
+    for (int i = 0; i < side; ++i) {
+      across_.push_back(WoodPlaceOf(i + DevicePixels(kTileWoodX, ratio), kWoodPeriodX, ratio));
+      down_.push_back(WoodPlaceOf(i + DevicePixels(kTileWoodY, ratio), kWoodPeriodY, ratio));
+    }
+  }
+  // The same as TileWood(px, py, ratio).
+  RgbF At(int px, int py) const {
+    return ratio_ == 1.0 ? TileWood(px, py) : WoodBetween(across_[px], down_[py]);
+  }
+
+ private:
+  double ratio_;
+  std::vector<WoodPlace> across_, down_;
+};
+
+}  // namespace
+
 int SamplesPerAxis(double ratio) {
   // As many samples per pixel of the pattern as at ratio 1, and never fewer
   // than two per device pixel, so edges stay smooth.
@@ -226,10 +239,11 @@ bool WhollyInsideDisc(int px, int py, double ratio) {
 
 TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
   TrueColourTile t(DevicePixels(kTile, ratio));
+  const TileGround woodUnder(t.side, ratio);
   const int samples = SamplesPerAxis(ratio);
   for (int py = 0; py < t.side; ++py) {
     for (int px = 0; px < t.side; ++px) {
-      const RgbF wood = TileWood(px, py, ratio);
+      const RgbF wood = woodUnder.At(px, py);
       // A soft shadow on the wood, down and to the right of the marble.
       const double sx = (px + 0.5) / ratio - (kCentre + 1.2), sy = (py + 0.5) / ratio - (kCentre + 1.6);
       const double shadow = 1.0 - SmoothStep(kMarbleRadius - 1.0, kMarbleRadius + 1.2,
@@ -274,10 +288,11 @@ TrueColourTile DrawHole(double ratio) {
   constexpr double a = 9.5, b = 8.5, kBevel = 1.18;
   const RgbF deep{52, 31, 14}, wall{104, 70, 36}, rimShade{120, 98, 48};
   TrueColourTile t(DevicePixels(kTile, ratio));
+  const TileGround woodUnder(t.side, ratio);
   const int samples = SamplesPerAxis(ratio);
   for (int py = 0; py < t.side; ++py) {
     for (int px = 0; px < t.side; ++px) {
-      const RgbF wood = TileWood(px, py, ratio);
+      const RgbF wood = woodUnder.At(px, py);
       const std::size_t i = std::size_t(py) * t.side + px;
       // A pixel wholly beyond the bevel is plain wood, whatever its samples.
       const double nearX = std::max({0.0, px / ratio - kCentre, kCentre - (px + 1) / ratio}) / a;
@@ -322,9 +337,10 @@ TrueColourTile DrawHole(double ratio) {
 
 TrueColourTile DrawPlainWood(double ratio) {
   TrueColourTile t(DevicePixels(kTile, ratio));
+  const TileGround woodUnder(t.side, ratio);
   for (int py = 0; py < t.side; ++py)
     for (int px = 0; px < t.side; ++px)
-      t.rgb[std::size_t(py) * t.side + px] = TileWood(px, py, ratio);
+      t.rgb[std::size_t(py) * t.side + px] = woodUnder.At(px, py);
   return t;
 }
 

@@ -6,6 +6,7 @@
 // clock, no random device), so the same call always gives the same pixels.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,18 @@ struct RgbF {
   double r = 0, g = 0, b = 0;
 };
 
-RgbF Mix(RgbF a, RgbF b, double t);
-RgbF Scale(RgbF a, double k);
-RgbF ToF(Rgb c);
-double Clamp01(double v);
-double SmoothStep(double e0, double e1, double x);
+// Inline: the tiles call them for every sample.
+inline RgbF Mix(RgbF a, RgbF b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+inline RgbF Scale(RgbF a, double k) { return {a.r * k, a.g * k, a.b * k}; }
+inline RgbF ToF(Rgb c) { return {double(c.r), double(c.g), double(c.b)}; }
+
+inline double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+inline double SmoothStep(double e0, double e1, double x) {
+  const double t = Clamp01((x - e0) / (e1 - e0));
+  return t * t * (3 - 2 * t);
+}
 
 using Palette = std::vector<Rgb>;
 
