@@ -95,14 +95,18 @@ namespace {
 struct WoodField {
   std::array<double, kWoodPeriodX * kWoodPeriodY> value{}, slopeX{}, slopeY{};
   WoodField() {
-    const auto at = [](int x, int y) { return WoodValue(x, y); };
+    for (int y = 0; y < kWoodPeriodY; ++y)
+      for (int x = 0; x < kWoodPeriodX; ++x) value[Index(x, y)] = WoodValue(x, y);
+    // The pattern repeats, so the neighbours of its edges are on its far side.
     for (int y = 0; y < kWoodPeriodY; ++y)
       for (int x = 0; x < kWoodPeriodX; ++x) {
-        const std::size_t i = std::size_t(y) * kWoodPeriodX + x;
-        value[i] = at(x, y);
-        slopeX[i] = (at(x + 1, y) - at(x - 1, y)) / 2;
-        slopeY[i] = (at(x, y + 1) - at(x, y - 1)) / 2;
+        slopeX[Index(x, y)] = (value[Index(x + 1, y)] - value[Index(x - 1, y)]) / 2;
+        slopeY[Index(x, y)] = (value[Index(x, y + 1)] - value[Index(x, y - 1)]) / 2;
       }
+  }
+  static std::size_t Index(int x, int y) {
+    return std::size_t((y + kWoodPeriodY) % kWoodPeriodY) * kWoodPeriodX +
+           std::size_t((x + kWoodPeriodX) % kWoodPeriodX);
   }
 };
 
