@@ -1,5 +1,7 @@
 #include "window_pictures.h"
 
+#include <vector>
+
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -54,7 +56,8 @@ void WindowPictures::DrawFor(qreal ratio) {
     window_->setWindowIcon(ScreenIcon(ratio));
     const bool files = qFuzzyCompare(ratio, 1.0);
     for (std::size_t i = 0; i < holders_.size(); ++i) {
-        // The files cost nothing to load; a drawing waits until it is shown.
+        // At ratio 1 every holder keeps its file, as it always has; at any
+        // other a tile is drawn only once a cell shows it.
         const bool wanted = files || !showing[i].empty();
         holders_[i]->setPicture(wanted ? ScreenPicture(kTilePictures[i], ratio) : QPixmap());
         for (ImageCell* cell : showing[i]) cell->setPicture(holders_[i]->picture());
