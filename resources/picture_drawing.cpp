@@ -194,8 +194,50 @@ int SamplesPerAxis(double ratio) {
 constexpr double kMarbleRadius = 12.5;  // 25 pixels across
 constexpr double kCentre = 16.0;
 
+namespace {
+
+// One value noise over a tile, its lattice's corners hashed once: At(x, y)
+// is ValueNoise(x, y, cell, seed), to the last bit, for 0 <= x, y < extent.
+class NoiseCorners {
+ public:
+  NoiseCorners(double cell, std::uint32_t seed, double extent)
+      : cell_(cell), seed_(seed), side_(int(extent / cell) + 2), corners_(std::size_t(side_) * side_) {
+    for (int y = 0; y < side_; ++y)
+      for (int x = 0; x < side_; ++x)
+        corners_[std::size_t(y) * side_ + x] = Unit(std::uint32_t(x + 1000), std::uint32_t(y + 1000), seed);
+  }
+
+  double At(double x, double y) const {
+    const double fx = x / cell_, fy = y / cell_;
+    const double x0 = std::floor(fx), y0 = std::floor(fy);
+    const int ix = int(x0), iy = int(y0);
+    if (ix < 0 || iy < 0 || ix + 1 >= side_ || iy + 1 >= side_) return ValueNoise(x, y, cell_, seed_);
+    const double tx = SmoothStep(0, 1, fx - x0), ty = SmoothStep(0, 1, fy - y0);
+    const auto corner = [this](int cx, int cy) { return corners_[std::size_t(cy) * side_ + cx]; };
+    const double c00 = corner(ix, iy), c01 = corner(ix, iy + 1);
+    const double top = c00 + (corner(ix + 1, iy) - c00) * tx;
+    const double bottom = c01 + (corner(ix + 1, iy + 1) - c01) * tx;
+    return top + (bottom - top) * ty;
+  }
+
+ private:
+  double cell_;
+  std::uint32_t seed_;
+  int side_;
+  std::vector<double> corners_;
+};
+
+// The four noises of the glass, over a tile and the swirls' reach beyond it.
+struct GlassNoise {
+  static constexpr double kExtent = kTile + 4;
+  NoiseCorners warpX{5.0, 31, kExtent}, warpY{5.0, 32, kExtent};
+  NoiseCorners swirl{3.0, 21, kExtent}, fleck{1.7, 22, kExtent};
+};
+
+}  // namespace
+
 // The light comes from the upper left and a little in front.
-RgbF MarbleSurface(double x, double y, const MarbleColours& c) {
+RgbF MarbleSurface(double x, double y, const MarbleColours& c, const GlassNoise& noise) {
   const double dx = (x - kCentre) / kMarbleRadius, dy = (y - kCentre) / kMarbleRadius;
   const double d2 = dx * dx + dy * dy;
   const double nz = std::sqrt(std::max(0.0, 1 - d2));
@@ -203,9 +245,9 @@ RgbF MarbleSurface(double x, double y, const MarbleColours& c) {
   const double diffuse = std::max(0.0, dx * lx + dy * ly + nz * lz);
 
   // Mottling: swirls of tint and grey inside the glass.
-  const double wx = 3.5 * ValueNoise(x, y, 5.0, 31), wy = 3.5 * ValueNoise(x, y, 5.0, 32);
-  const double swirl = ValueNoise(x + wx, y + wy, 3.0, 21);
-  const double fleck = ValueNoise(x, y, 1.7, 22);
+  const double wx = 3.5 * noise.warpX.At(x, y), wy = 3.5 * noise.warpY.At(x, y);
+  const double swirl = noise.swirl.At(x + wx, y + wy);
+  const double fleck = noise.fleck.At(x, y);
   const double m = SmoothStep(0.32, 0.68, 0.7 * swirl + 0.3 * fleck);
   RgbF base = Mix(c.grey, c.tint, m);
 
@@ -244,6 +286,7 @@ bool WhollyInsideDisc(int px, int py, double ratio) {
 TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
   TrueColourTile t(DevicePixels(kTile, ratio));
   const TileGround woodUnder(t.side, ratio);
+  const GlassNoise noise;
   const int samples = SamplesPerAxis(ratio);
   for (int py = 0; py < t.side; ++py) {
     for (int px = 0; px < t.side; ++px) {
@@ -258,7 +301,7 @@ TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
         // Inside the glass the swirls change little across a device pixel:
         // its centre reads them.  (The files keep the sixteen samples they
         // were drawn with, byte for byte.)
-        t.rgb[i] = MarbleSurface((px + 0.5) / ratio, (py + 0.5) / ratio, colours);
+        t.rgb[i] = MarbleSurface((px + 0.5) / ratio, (py + 0.5) / ratio, colours, noise);
         t.wood[i] = false;
         continue;
       }
@@ -271,7 +314,7 @@ TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
           const double dx = x - kCentre, dy = y - kCentre;
           RgbF c = ground;
           if (dx * dx + dy * dy <= kMarbleRadius * kMarbleRadius) {
-            c = MarbleSurface(x, y, colours);
+            c = MarbleSurface(x, y, colours, noise);
             ++inside;
           }
           acc = {acc.r + c.r, acc.g + c.g, acc.b + c.b};
@@ -291,6 +334,15 @@ TrueColourTile DrawMarble(const MarbleColours& colours, double ratio) {
 TrueColourTile DrawHole(double ratio) {
   constexpr double a = 9.5, b = 8.5, kBevel = 1.18;
   const RgbF deep{52, 31, 14}, wall{104, 70, 36}, rimShade{120, 98, 48};
+  // The inside of the dish at (x, y), within its rim.
+  const auto dish = [&](double x, double y) {
+    const double ex = (x - kCentre) / a, ey = (y - kCentre) / b;
+    const double e = std::sqrt(ex * ex + ey * ey);
+    // Distance from the upper rim decides how much light reaches in.
+    const double lit = SmoothStep(-0.2, 0.95, ey + 0.25 * ex) * SmoothStep(0.35, 0.95, e);
+    const RgbF c = Mix(deep, wall, lit);
+    return Mix(c, Scale(deep, 0.8), 0.5 * (1.0 - SmoothStep(0.0, 0.6, e)) * 0.4);
+  };
   TrueColourTile t(DevicePixels(kTile, ratio));
   const TileGround woodUnder(t.side, ratio);
   const int samples = SamplesPerAxis(ratio);
@@ -305,6 +357,15 @@ TrueColourTile DrawHole(double ratio) {
         t.rgb[i] = wood;
         continue;
       }
+      // Inside the dish, where the shading changes little across a device
+      // pixel, its centre reads it (the files keep their sixteen samples).
+      const double farX = std::max(std::abs(px / ratio - kCentre), std::abs((px + 1) / ratio - kCentre)) / a;
+      const double farY = std::max(std::abs(py / ratio - kCentre), std::abs((py + 1) / ratio - kCentre)) / b;
+      if (ratio != 1.0 && farX * farX + farY * farY <= 1.0) {
+        t.rgb[i] = dish((px + 0.5) / ratio, (py + 0.5) / ratio);
+        t.wood[i] = false;
+        continue;
+      }
       RgbF acc;
       int inside = 0;
       double nearRim = 0;
@@ -317,10 +378,7 @@ TrueColourTile DrawHole(double ratio) {
           RgbF c = wood;
           if (e <= 1.0) {
             ++inside;
-            // Distance from the upper rim decides how much light reaches in.
-            const double lit = SmoothStep(-0.2, 0.95, ey + 0.25 * ex) * SmoothStep(0.35, 0.95, e);
-            c = Mix(deep, wall, lit);
-            c = Mix(c, Scale(deep, 0.8), 0.5 * (1.0 - SmoothStep(0.0, 0.6, e)) * 0.4);
+            c = dish(x, y);
           } else if (e <= kBevel) {
             // A worn bevel round the hole: darker above, lighter below.
             const double k = 1.0 - SmoothStep(1.0, kBevel, e);
