@@ -21,7 +21,7 @@ namespace bench {
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& argv) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -34,6 +34,7 @@ pid_t Spawn(const std::vector<std::string>& argv) {
             dup2(null, 1);
             dup2(null, 2);
         }
+        for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
         execv(args[0], args.data());
         _exit(127);
     }
@@ -49,7 +50,8 @@ pid_t Spawn(const std::vector<std::string>& argv) {
 }  // namespace
 
 Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
-                          const FirstFrameRule& rule, std::chrono::milliseconds timeout) {
+                          const FirstFrameRule& rule, std::chrono::milliseconds timeout,
+                          const std::vector<std::string>& env) {
     Display* dpy = x.display();
     // The child must not inherit the connection the benchmark watches through.
     fcntl(ConnectionNumber(dpy), F_SETFD, FD_CLOEXEC);
@@ -57,7 +59,7 @@ Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
 
     Started started;
     const Clock::time_point forked = Clock::now();
-    started.pid = Spawn(argv);
+    started.pid = Spawn(argv, env);
     const Clock::time_point deadline = forked + timeout;
 
     // BENCH_TRACE=1 shows every frame of the program's window on the way.

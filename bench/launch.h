@@ -26,14 +26,16 @@ struct Started {
 };
 
 // Forks and execs `argv` (the child's output goes to /dev/null unless
-// BENCH_CHILD_OUTPUT is set) and waits until its top-level window (found
+// BENCH_CHILD_OUTPUT is set), with `env` ("NAME=value") added to the
+// child's environment, and waits until its top-level window (found
 // by _NET_WM_PID among the root's new children) shows a frame that passes
 // `rule`. The window's DAMAGE object (raw rectangles) stays, so later
 // repaints keep arriving as DamageNotify events. BENCH_TRACE set: every
 // frame on the way is shown on stderr. Throws std::runtime_error, with the child killed and reaped, when
 // the child dies or no such frame comes within `timeout`.
 Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
-                          const FirstFrameRule& rule, std::chrono::milliseconds timeout);
+                          const FirstFrameRule& rule, std::chrono::milliseconds timeout,
+                          const std::vector<std::string>& env = {});
 
 // SIGTERM (SIGKILL after two seconds), then reaps the child; returns its
 // peak resident set size in KiB (ru_maxrss of wait4).

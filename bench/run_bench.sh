@@ -6,7 +6,8 @@
 #
 # The X server is one Xvfb for the whole run, started with -noreset so that
 # no run pays for a server reset after the one before it; openbox manages
-# its windows, as a desktop would.
+# its windows, as a desktop would. Its screen is large enough for the windows
+# at scale 2, which must lie wholly on it to be read back.
 set -u
 game=$1
 bin=$2
@@ -21,7 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+screen=2048x1536x24
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 if [ ! -s "$tmp/display" ]; then
@@ -46,7 +48,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
   grep -qw hypervisor /proc/cpuinfo && machine="$machine, virtual machine"
   echo "Machine: $machine, $(uname -sr)"
-  echo "Display: Xvfb $DISPLAY 1024x768x24 -noreset, $wm"
+  echo "Display: Xvfb $DISPLAY $screen -noreset, $wm"
   echo
   "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
   echo

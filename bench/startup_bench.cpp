@@ -1,6 +1,8 @@
 // Start-up and peak memory, the game beside the baseline window, in the same
 // X server and the same rounds: from fork() to the first frame that shows the
-// window's real content, and the peak resident set of each run.
+// window's real content, and the peak resident set of each run.  The pair
+// runs again at scale 2 (QT_SCALE_FACTOR=2, as on a high-density screen),
+// where the game draws its pictures at the screen's resolution.
 //
 // startup_bench --game PATH --baseline PATH [--runs 25] [--warmup 3]
 //               [--pause-ms 300] [--hold-ms 200]
@@ -9,6 +11,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "launch.h"
@@ -23,6 +26,7 @@ struct Subject {
     std::string name;
     std::vector<std::string> argv;
     FirstFrameRule rule;
+    std::vector<std::string> env;
     std::vector<double> startMs;
     std::vector<double> rssMiB;
     std::vector<double> onCpuMs;
@@ -31,7 +35,7 @@ struct Subject {
 };
 
 void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
-    const Started started = StartToFirstFrame(x, s.argv, s.rule, std::chrono::seconds(20));
+    const Started started = StartToFirstFrame(x, s.argv, s.rule, std::chrono::seconds(20), s.env);
     // Read at once, so it tells how much of the start-up was the program's
     // own work and how much waiting for a CPU the machine gave elsewhere.
     const Usage atFirstFrame = ReadUsage(started.pid);
@@ -67,12 +71,27 @@ int main(int argc, char** argv) {
     const std::string game = options.Text("game");
     const std::string baseline = options.Text("baseline");
 
+    const FirstFrameRule baselineRule{options.Number("baseline-colours", 4)};
+    const FirstFrameRule gameRule{options.Number("game-colours", 300)};
+    const std::vector<std::string> scale2{"QT_SCALE_FACTOR=2"};
     std::vector<Subject> subjects;
-    subjects.push_back({"baseline", {baseline}, {options.Number("baseline-colours", 4)}, {}, {}, {}, {}});
-    subjects.push_back({"baseline (Latin)", {baseline, "--latin"},
-                        {options.Number("baseline-colours", 4)}, {}, {}, {}, {}});
+    const auto add = [&subjects](const char* name, std::vector<std::string> argv, FirstFrameRule rule,
+                                 std::vector<std::string> env = {}) {
+        Subject s;
+        s.name = name;
+        s.argv = std::move(argv);
+        s.rule = rule;
+        s.env = std::move(env);
+        subjects.push_back(std::move(s));
+    };
+    add("baseline", {baseline}, baselineRule);
+    add("baseline (Latin)", {baseline, "--latin"}, baselineRule);
+    add("baseline at 2x", {baseline}, baselineRule, scale2);
     const bool haveGame = IsProgram(game);
-    if (haveGame) subjects.push_back({"game", {game}, {options.Number("game-colours", 300)}, {}, {}, {}, {}});
+    if (haveGame) {
+        add("game", {game}, gameRule);
+        add("game at 2x", {game}, gameRule, scale2);
+    }
 
     try {
         XSession x;
@@ -99,16 +118,22 @@ int main(int argc, char** argv) {
     const Summary baseRss = Summarise(subjects[0].rssMiB);
     if (!haveGame) {
         PrintNotMeasured("start-up <= 1.10 x baseline", "the game is not built (" + game + ")");
+        PrintNotMeasured("start-up at 2x <= 1.10 x baseline at 2x", "the game is not built");
         PrintNotMeasured("peak RSS <= baseline + 3 MiB", "the game is not built");
         return 0;
     }
-    const Summary g = Summarise(subjects.back().startMs);
-    const Summary gRss = Summarise(subjects.back().rssMiB);
+    const Summary g = Summarise(subjects[3].startMs);
+    const Summary gRss = Summarise(subjects[3].rssMiB);
     const double ratio = g.median / base.median;
     char detail[200];
     std::snprintf(detail, sizeof detail, "game %.1f ms / baseline %.1f ms = %.2f (medians)",
                   g.median, base.median, ratio);
     PrintVerdict("start-up <= 1.10 x baseline", ratio <= 1.10, detail);
+    const Summary base2 = Summarise(subjects[2].startMs);
+    const Summary g2 = Summarise(subjects[4].startMs);
+    std::snprintf(detail, sizeof detail, "game %.1f ms / baseline %.1f ms = %.2f (medians, QT_SCALE_FACTOR=2)",
+                  g2.median, base2.median, g2.median / base2.median);
+    PrintVerdict("start-up at 2x <= 1.10 x baseline at 2x", g2.median / base2.median <= 1.10, detail);
     const double extra = gRss.median - baseRss.median;
     std::snprintf(detail, sizeof detail, "game %.1f MiB - baseline %.1f MiB = %+.2f MiB (medians)",
                   gRss.median, baseRss.median, extra);

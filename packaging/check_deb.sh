@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks the control data of the .deb: name, version, maintainer and the
-# run-time dependencies (Qt 6 widgets, the X11 platform plugin, the font).
-#   check_deb.sh <package.deb>
+# run-time dependencies (Qt 6 widgets, the X11 platform plugin, the fonts),
+# and that it holds the program and the icon at every size.
+#   check_deb.sh <package.deb> <app id>
 set -eu
-deb=$1
+deb=$1 id=$2
 fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$deb" ] || fail "no package $deb"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -13,9 +14,13 @@ echo "Maintainer: $(field Maintainer)"
 case "$(field Maintainer)" in *@*) ;; *) fail "maintainer without an address" ;; esac
 depends=$(field Depends)
 echo "Depends: $depends"
-for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic libc6; do
+for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic fonts-urw-base35 libc6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$pkg\b" || fail "Depends lacks $pkg"
 done
 dpkg-deb -c "$deb" | grep -q ' ./usr/games/quorvel$' || fail "no /usr/games/quorvel in the package"
 [ "$(field Section)" = games ] || fail "section $(field Section), not games"
+for size in 16 24 32 48 64 128 256; do
+  dpkg-deb -c "$deb" | grep -q " ./usr/share/icons/hicolor/${size}x$size/apps/$id.png\$" ||
+    fail "no $size x $size icon in the package"
+done
 echo "control data complete"

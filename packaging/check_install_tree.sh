@@ -27,14 +27,24 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $desktop
 grep -qx 'Categories=Game;BoardGame;' "$desktop" || fail "desktop entry not in Game;BoardGame;"
 grep -qx "Icon=$id" "$desktop" || fail "desktop entry names another icon"
 
-icon=$root/share/icons/hicolor/32x32/apps/$id.png
-file "$icon" | grep -q 'PNG image data, 32 x 32' || fail "icon is not a 32 x 32 PNG: $(file "$icon")"
+# The icon at the sizes the icon themes ask for, each the picture drawn at
+# that size (the 32-pixel one is the program's classic icon).
+pictures=$(dirname "$0")/../resources/pictures
+for size in 16 24 32 48 64 128 256; do
+  icon=$root/share/icons/hicolor/${size}x$size/apps/$id.png
+  file "$icon" | grep -q "PNG image data, $size x $size," ||
+    fail "icon is not a $size x $size PNG: $(file "$icon")"
+  drawn=$pictures/quorvel-$size.png
+  [ "$size" = 32 ] && drawn=$pictures/quorvel.png
+  cmp -s "$icon" "$drawn" || fail "the $size x $size icon is not $drawn"
+done
 
 metainfo=$root/share/metainfo/$id.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream metadata $metainfo"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $metainfo"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "metadata does not launch the desktop entry"
+grep -q "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "metadata names no icon"
 
 [ -f "$root/share/man/man6/quorvel.6.gz" ] || fail "no manual page"
 [ -f "$root/share/doc/quorvel/copyright" ] || fail "no copyright file"

@@ -12,7 +12,8 @@ add_test(NAME package_deb_build
   COMMAND cpack -G DEB --config "${CMAKE_BINARY_DIR}/CPackConfig.cmake" -B "${scratch}/deb")
 set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP quorvel_deb)
 
-add_test(NAME package_deb_control COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh" "${deb}")
+add_test(NAME package_deb_control
+  COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh" "${deb}" "${QUORVEL_APP_ID}")
 
 add_test(NAME package_deb_lintian COMMAND lintian --fail-on error,warning "${deb}")
 

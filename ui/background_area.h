@@ -11,6 +11,9 @@ class BackgroundArea : public QWidget {
 public:
     BackgroundArea(QColor backColor, const QPixmap& picture, QWidget* parent);
 
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

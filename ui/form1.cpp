@@ -23,11 +23,11 @@
 #include "history_file.h"
 #include "image_cell.h"
 #include "message_box.h"
-#include "picture_paths.h"
 #include "platform/app_help_file.h"
 #include "platform/common_dialog.h"
 #include "tile.h"
 #include "twips.h"
+#include "window_pictures.h"
 
 using quorvel::BoardType;
 using quorvel::Tile;
@@ -42,19 +42,18 @@ constexpr int kClientHeight = 5010;
 
 constexpr const char* kHelpFileName = "pelq.hlp";
 
-// Where each tile holder sits (below the client area, never shown) and the
-// picture it keeps, in the order of quorvel::Tile.
+// Where each tile holder sits (below the client area, never shown), in the
+// order of quorvel::Tile; the pictures they keep come from WindowPictures.
 struct HolderDesign {
     const char* name;
     int left;
     int top;
-    const char* picture;
 };
 constexpr std::array<HolderDesign, 4> kHolders{{
-    {"ball", 0, 5280, quorvel::pictures::kMarble},
-    {"ball2", 600, 5280, quorvel::pictures::kPickedUpMarble},
-    {"ball3", 1200, 5280, quorvel::pictures::kHole},
-    {"ball4", 1800, 5280, quorvel::pictures::kPlainWood},
+    {"ball", 0, 5280},
+    {"ball2", 600, 5280},
+    {"ball3", 1200, 5280},
+    {"ball4", 1800, 5280},
 }};
 constexpr int kHolderSide = 480;
 
@@ -85,12 +84,10 @@ QSize Form1::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); }
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent),
       game_(*this),
-      client_(new BackgroundArea(
-          Qt::white, QPixmap(QString::fromLatin1(quorvel::pictures::kBackground)), this)),
+      client_(new BackgroundArea(Qt::white, QPixmap(), this)),
       record_("Text1", client_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));
-    setWindowIcon(QIcon(QString::fromLatin1(quorvel::pictures::kIcon)));
     move(TwipsPoint(kDesignLeft, kDesignTop));
 
     client_->setObjectName(QStringLiteral("ClientArea"));
@@ -100,6 +97,8 @@ Form1::Form1(QWidget* parent)
     CreateControls();
     CreateTileHolders();
     CreateGrids();
+    // The background, the icon and the tiles, for the screen's ratio.
+    pictures_ = new WindowPictures(this, client_, holders_, {Image1, Image2});
     CreateMenus();
     ConnectCommands();
 
@@ -163,7 +162,6 @@ void Form1::CreateTileHolders() {
         auto* holder = new ImageCell(0, client_);
         holder->setObjectName(QString::fromLatin1(design.name));
         holder->setGeometry(TwipsRect(design.left, design.top, kHolderSide, kHolderSide));
-        holder->setPicture(QPixmap(QString::fromLatin1(design.picture)));
         holder->hide();
         holders_[i] = holder;
     }
@@ -223,9 +221,7 @@ CellGrid* Form1::GridOfWidth(int width) const {
     return width == Image1->width() ? Image1 : Image2;
 }
 
-const QPixmap& Form1::TileOf(Tile tile) const {
-    return holders_[static_cast<std::size_t>(tile)]->picture();
-}
+const QPixmap& Form1::TileOf(Tile tile) { return pictures_->Tile(tile); }
 
 void Form1::DrawBoard() {
     const quorvel::GameState& s = game_.state();

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QPixmap;
 class QPushButton;
+class WindowPictures;
 
 class Form1 : public QMainWindow, public quorvel::GameView {
     Q_OBJECT
@@ -66,7 +67,7 @@ private:
     void SaveProcess();
 
     CellGrid* GridOfWidth(int width) const;
-    const QPixmap& TileOf(quorvel::Tile tile) const;
+    const QPixmap& TileOf(quorvel::Tile tile);
     void KeepFixedSize();
 
     quorvel::Game game_;
@@ -84,6 +85,7 @@ private:
 
     // ball, ball2, ball3, ball4, in the order of quorvel::Tile.
     std::array<ImageCell*, 4> holders_{};
+    WindowPictures* pictures_ = nullptr;
     CellGrid* Image1 = nullptr;
     CellGrid* Image2 = nullptr;
 

@@ -5,6 +5,7 @@
 
 #include "platform/dialog_frame.h"
 #include "platform/focus_button.h"
+#include "screen_pictures.h"
 #include "twips.h"
 
 namespace {
@@ -36,7 +37,7 @@ Form3::Form3(QWidget* owner) : QDialog(owner) {
     auto* Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(TwipsRect(120, 240, 615, 615));
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/pictures/icon.bmp")));
+    Picture1->setPixmap(ScreenPicture(quorvel::pictures::Picture::Icon, devicePixelRatioF()));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setScaledContents(false);
     Picture1->setFocusPolicy(Qt::StrongFocus);

@@ -6,6 +6,7 @@
 
 #include "platform/dialog_frame.h"
 #include "platform/focus_button.h"
+#include "screen_pictures.h"
 #include "twips.h"
 
 Form4::Form4(QWidget* owner) : QDialog(owner) {
@@ -22,7 +23,7 @@ Form4::Form4(QWidget* owner) : QDialog(owner) {
     auto* Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(TwipsRect(360, 0, 4350, 990));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/congratulation.bmp")));
+    Image1->setPixmap(ScreenPicture(quorvel::pictures::Picture::VictoryBanner, devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setFocusPolicy(Qt::NoFocus);
 

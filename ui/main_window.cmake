@@ -12,4 +12,7 @@ target_sources(quorvel_ui PRIVATE
   image_cell.h image_cell.cpp
   message_box.h message_box.cpp
   record_box.h record_box.cpp
-  visible_qtext.h visible_qtext.cpp)
+  visible_qtext.h visible_qtext.cpp
+
+  screen_pictures.h screen_pictures.cpp
+  window_pictures.h window_pictures.cpp)

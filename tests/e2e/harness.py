@@ -91,19 +91,31 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
 
 
 class Screenshot:
-    """The whole screen as 8-bit RGB, read from a binary PPM."""
+    """The whole screen as 8-bit RGB, read from a binary PPM. On a desktop
+    scaled by a whole `scale`, pixel() and region() read device-independent
+    pixels, each the mean of its scale x scale device pixels; device_pixel()
+    reads the screen's own."""
 
-    def __init__(self, ppm):
+    def __init__(self, ppm, scale=1):
         magic, width, height, maxval, rest = ppm.split(maxsplit=4)
         if magic != b"P6" or maxval != b"255":
             raise ValueError("unexpected screenshot format")
         self.width, self.height = int(width), int(height)
         self.data = rest[: self.width * self.height * 3]
         self.ppm = ppm
+        self.scale = scale
 
-    def pixel(self, x, y):
+    def device_pixel(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.data[i : i + 3])
+
+    def pixel(self, x, y):
+        if self.scale == 1:
+            return self.device_pixel(x, y)
+        s = int(self.scale)
+        x0, y0 = round(x * s), round(y * s)
+        block = [self.device_pixel(x0 + i, y0 + j) for j in range(s) for i in range(s)]
+        return tuple((sum(p[c] for p in block) + len(block) // 2) // len(block) for c in range(3))
 
     def region(self, x, y, w, h):
         """Rows of pixels of the rectangle, top row first."""
@@ -128,9 +140,13 @@ class Window:
 class Desktop:
     """An Xvfb display with openbox, for the length of a `with` block."""
 
-    def __init__(self, artifacts_dir, test_name):
+    def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
         self.test_name = test_name
+        # The desktop's scale (QT_SCALE_FACTOR): positions and sizes given
+        # and read here are device-independent pixels, the screen's are
+        # that many times finer.
+        self.scale = scale
         self.scratch = tempfile.mkdtemp(prefix=f"quorvel-{test_name}-")
         runtime = os.path.join(self.scratch, "runtime")
         os.mkdir(runtime, 0o700)
@@ -141,6 +157,8 @@ class Desktop:
             "LANG": "C.UTF-8",
             "QT_QPA_PLATFORM": "xcb",
         }
+        if scale != 1:
+            self.env["QT_SCALE_FACTOR"] = f"{scale:g}"
         self._procs = []  # started by us, stopped in reverse order
         self.wm_probes = 0
 
@@ -210,7 +228,8 @@ class Desktop:
         read_end, write_end = os.pipe()
         try:
             proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{round(1024 * self.scale)}x{round(768 * self.scale)}x24",
                  "-nolisten", "tcp", "-noreset"],
                 env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
@@ -332,8 +351,16 @@ class Desktop:
         for line in info.splitlines():
             key, _, value = line.strip().partition(":")
             fields[key] = value.strip()
-        return Window(wid, title.rstrip("\n"), int(fields["Absolute upper-left X"]),
-                      int(fields["Absolute upper-left Y"]), int(fields["Width"]), int(fields["Height"]))
+        x, y, width, height = (self.logical(int(fields[k])) for k in (
+            "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return Window(wid, title.rstrip("\n"), x, y, width, height)
+
+    def logical(self, device):
+        return device if self.scale == 1 else device / self.scale
+
+    def device(self, x, y):
+        """A point in device-independent pixels as whole screen pixels."""
+        return round(x * self.scale), round(y * self.scale)
 
     def windows_titled(self, title):
         return [w for w in self.windows() if w.title == title]
@@ -366,7 +393,7 @@ class Desktop:
     def screenshot(self):
         done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                               capture_output=True, check=True, timeout=20 * SLOWDOWN)
-        return Screenshot(done.stdout)
+        return Screenshot(done.stdout, self.scale)
 
     # -- input --------------------------------------------------------------
 
@@ -375,7 +402,7 @@ class Desktop:
                        capture_output=True, timeout=20 * SLOWDOWN)
 
     def click(self, x, y):
-        self.xdotool("mousemove", x, y, "click", "--delay", "30", "1")
+        self.xdotool("mousemove", *self.device(x, y), "click", "--delay", "30", "1")
 
     def key(self, *keys):
         """Presses each key (xdotool syntax, such as alt+o) in turn."""
@@ -383,6 +410,7 @@ class Desktop:
 
     def drag(self, x0, y0, x1, y1, steps=8):
         """Holds the left button at (x0, y0), moves to (x1, y1) and lets go."""
+        (x0, y0), (x1, y1) = self.device(x0, y0), self.device(x1, y1)
         args = ["mousemove", x0, y0, "mousedown", "1"]
         for i in range(1, steps + 1):
             args += ["mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps,
@@ -694,7 +722,7 @@ class GameWindow:
         args = []
         for k_from, k_to in jumps:
             for k in (k_from, k_to):
-                x, y = self.screen_point(*centre(self.cell_rect(k % width, k // width, width)))
+                x, y = self.desktop.device(*self.screen_point(*centre(self.cell_rect(k % width, k // width, width))))
                 args += ["mousemove", x, y, "click", "--delay", "30", "1"]
         return args
 
@@ -832,6 +860,7 @@ def main(scenario, more_options=None):
     parser.add_argument("--name", required=True)
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
+    parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -846,7 +875,7 @@ def main(scenario, more_options=None):
             if old.startswith(args.name + "-") and old.endswith(".png"):
                 os.remove(os.path.join(args.artifacts, old))
     started = time.monotonic()
-    with Desktop(args.artifacts, args.name) as desktop:
+    with Desktop(args.artifacts, args.name, args.scale) as desktop:
         try:
             with desktop.step("start"):
                 scenario(desktop, args)

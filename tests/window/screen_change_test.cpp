@@ -1,0 +1,134 @@
+// The main window moving between two screens of device pixel ratios 1 and 2
+// (the offscreen platform set up with both): its pictures follow the screen,
+// drawn once for each change, and every cell keeps showing its tile.
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "app_fonts.h"
+#include "background_area.h"
+#include "board_diagrams.h"
+#include "form1.h"
+#include "image_cell.h"
+#include "screen_pictures.h"
+#include "window_driver.h"
+
+using namespace window_test;
+
+namespace {
+
+// The two screens side by side: "one" at ratio 1, "two" at ratio 2.
+constexpr const char* kScreens = R"({"screens": [
+  {"name": "one", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+  {"name": "two", "x": 1024, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}
+]})";
+
+QScreen* ScreenNamed(const char* name) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name)) return screen;
+    qFatal("no screen %s", name);
+}
+
+const QPixmap& Holder(const Form1& window, const char* name) {
+    return window.clientArea()->findChild<ImageCell*>(QLatin1String(name))->picture();
+}
+
+const QPixmap& Background(const Form1& window) {
+    return static_cast<const BackgroundArea*>(window.clientArea())->picture();
+}
+
+void MoveTo(Form1& window, const char* screen) {
+    window.windowHandle()->setScreen(ScreenNamed(screen));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class ScreenChangeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        SetUpAppFonts();
+        QCOMPARE(ScreenNamed("one")->devicePixelRatio(), 1.0);
+        QCOMPARE(ScreenNamed("two")->devicePixelRatio(), 2.0);
+    }
+    void init() {
+        window_ = std::make_unique<Form1>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QCOMPARE(window_->screen()->name(), QStringLiteral("one"));
+    }
+    void cleanup() { window_.reset(); }
+
+    void picturesFollowTheScreen() {
+        Run(*window_, "click 38");  // ball2 shown too
+        QCOMPARE(Holder(*window_, "ball").size(), QSize(32, 32));
+
+        MoveTo(*window_, "two");
+        QCOMPARE(window_->devicePixelRatioF(), 2.0);
+        for (const char* holder : {"ball", "ball2", "ball3", "ball4"}) {
+            QCOMPARE(Holder(*window_, holder).devicePixelRatio(), 2.0);
+            QCOMPARE(Holder(*window_, holder).size(), QSize(64, 64));
+        }
+        QCOMPARE(Background(*window_).size(), QSize(620, 680));
+        QVERIFY(window_->windowIcon().availableSizes().contains(QSize(64, 64)));
+        // Every cell was given its holder's new picture.
+        QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
+
+        MoveTo(*window_, "one");
+        QCOMPARE(window_->devicePixelRatioF(), 1.0);
+        QCOMPARE(Holder(*window_, "ball").toImage().convertToFormat(QImage::Format_RGB32),
+                 QImage(QStringLiteral(":/pictures/ball.bmp")).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(Background(*window_).size(), QSize(310, 340));
+        QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
+    }
+
+    // One drawing for a change; a change of screen at the same ratio, or
+    // the same screen told again, draws nothing and gives no cell anything.
+    void aChangeIsDrawnOnce() {
+        MoveTo(*window_, "two");
+        const std::size_t drawn = DrawnScreenPictures().size();
+        const qint64 ball = Holder(*window_, "ball").cacheKey();
+        const qint64 background = Background(*window_).cacheKey();
+        const qint64 cell = Cells(*window_, "Image1")[38]->picture().cacheKey();
+
+        QEvent again(QEvent::ScreenChangeInternal);
+        QCoreApplication::sendEvent(window_.get(), &again);
+        MoveTo(*window_, "two");
+        QCOMPARE(Holder(*window_, "ball").cacheKey(), ball);
+        QCOMPARE(Background(*window_).cacheKey(), background);
+        QCOMPARE(Cells(*window_, "Image1")[38]->picture().cacheKey(), cell);
+        QCOMPARE(DrawnScreenPictures().size(), drawn);
+    }
+
+    // A tile first shown on the new screen is drawn for it then.
+    void aTileNotShownWaitsForItsFirstShowing() {
+        MoveTo(*window_, "two");
+        QVERIFY(Holder(*window_, "ball2").isNull());
+        Run(*window_, "click 38");
+        QCOMPARE(Holder(*window_, "ball2").size(), QSize(64, 64));
+        QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
+    }
+
+private:
+    std::unique_ptr<Form1> window_;
+};
+
+int main(int argc, char** argv) {
+    // The screens come from a file the offscreen platform reads at start.
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly) || config.write(kScreens) < 0) qFatal("cannot write the screens");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    ScreenChangeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "screen_change_test.moc"

@@ -1,0 +1,25 @@
+// The game's pictures for a screen of a given device pixel ratio: at ratio 1
+// the files compiled into the program, as they are; at any other ratio drawn
+// at the screen's own resolution by the code that draws the files, once for
+// each picture and ratio, the first time a window asks for it.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "drawn_picture.h"
+
+// `picture` for a screen of `ratio` device pixels per pixel; it shows at its
+// file's size in device-independent pixels.  Where the banner's font is
+// missing, the banner is its file, enlarged by the toolkit.
+QPixmap ScreenPicture(quorvel::pictures::Picture picture, qreal ratio);
+
+// The program icon as the window's icon for that ratio.
+QIcon ScreenIcon(qreal ratio);
+
+// Every picture drawn so far, with the ratio it was drawn at, in the order
+// drawn (the files that ratio 1 loads are not drawn).
+std::vector<std::pair<quorvel::pictures::Picture, qreal>> DrawnScreenPictures();

@@ -1,0 +1,49 @@
+// The main window's pictures at the device pixel ratio of its screen: the
+// background, the window icon and the four tiles that its holders keep.  At
+// ratio 1 the holders keep the four files, as they always have; at any other
+// ratio a tile is drawn when a cell first shows it.  When the window comes
+// to a screen of another ratio, what it shows is drawn again for that ratio,
+// once.
+#pragma once
+
+#include <array>
+
+#include <QObject>
+#include <QPixmap>
+
+#include "tile.h"
+
+class BackgroundArea;
+class CellGrid;
+class ImageCell;
+class QWidget;
+
+class WindowPictures : public QObject {
+    Q_OBJECT
+public:
+    // `window` is watched for its screen; `background` and `holders` (in the
+    // order of quorvel::Tile) get their pictures now, and the cells of
+    // `grids` follow the holders when the ratio changes.
+    WindowPictures(QWidget* window, BackgroundArea* background,
+                   const std::array<ImageCell*, 4>& holders, std::array<CellGrid*, 2> grids);
+
+    // The ratio the pictures are drawn at.
+    qreal ratio() const { return ratio_; }
+
+    // The picture of `tile` that its holder keeps, drawn first if the holder
+    // has none yet.
+    const QPixmap& Tile(quorvel::Tile tile);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DrawFor(qreal ratio);
+    void FollowScreen();
+
+    QWidget* window_;
+    BackgroundArea* background_;
+    std::array<ImageCell*, 4> holders_;
+    std::array<CellGrid*, 2> grids_;
+    qreal ratio_ = 0;
+};
