@@ -35,6 +35,7 @@ Form3::Form3(QWidget* owner) : QDialog(owner) {
     // dialog opens and Enter finds no button to press.
     auto* Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Quorvel のアイコン"));
     Picture1->setGeometry(TwipsRect(120, 240, 615, 615));
     Picture1->setPixmap(QPixmap(QStringLiteral(":/pictures/icon.bmp")));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

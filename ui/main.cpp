@@ -1,6 +1,7 @@
 // The game's program: one main window, shown once it has set up its board.
 #include <QApplication>
 
+#include "accessibility.h"
 #include "app_fonts.h"
 #include "form1.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     SetUpAppFonts();
+    InstallAccessibility();
 
     Form1 window;
     window.show();
