@@ -3,7 +3,10 @@ automation tool meets it: the English board read as a table of named holes
 where the player sees them, the hidden controls nowhere, a whole game won by
 pressing cells through the bus alone with the count caption read and heard
 after every jump, the victory dialog found on the bus and closed by its
-button's action, and the game ended by the Exit button's.
+button's action; then the French and Spanish boards chosen by their menu
+items' actions, the opening message found as an alert and closed by its
+button, the Spanish opening press; and the game ended by the Exit button's
+action.
 
 The test runs in a session bus of its own (dbus-run-session) with the bus
 launcher of at-spi2-core, and reads the bus with pyatspi, which only the
@@ -14,7 +17,6 @@ import os
 import signal
 import subprocess
 import sys
-import threading
 
 import harness
 
@@ -74,31 +76,31 @@ def action_index(acc, name):
     return names.index(name)
 
 
-class Pressing:
-    """One press through the bus, from a thread of its own: a press that
-    opens a modal window may not return until the window closes, and the
-    test must go on meanwhile to find and close it."""
-
-    def __init__(self, acc):
-        index = action_index(acc, "Press")
-        self.error = None
-        self.thread = threading.Thread(target=self._run, args=(acc.queryAction(), index), daemon=True)
-        self.thread.start()
-
-    def _run(self, action, index):
-        try:
-            action.doAction(index)
-        except Exception as err:  # reported by finish()
-            self.error = err
-
-    def finish(self):
-        self.thread.join(10 * harness.SLOWDOWN)
-        assert not self.thread.is_alive(), "a press did not return"
-        assert self.error is None, f"the press failed: {self.error}"
-
-
 def press(acc):
-    Pressing(acc).finish()
+    """Presses acc through the bus and waits for its answer, which comes at
+    once: a tool is never kept waiting on a cell or a button."""
+    assert acc.queryAction().doAction(action_index(acc, "Press")), f"{acc.name!r} refused the press"
+
+
+class Bus:
+    """The accessibility bus itself, for a press whose answer cannot be
+    awaited: a menu item answers only once the modal window it opens has
+    closed, and meanwhile the test must find and close that window. The
+    press is sent by a dbus-send of its own, which waits for the answer."""
+
+    def __init__(self):
+        done = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                               "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                              capture_output=True, text=True, check=True)
+        self.address = done.stdout.strip()
+
+    def start_press(self, acc):
+        """Returns the sender; wait() on it gives 0 once the answer came."""
+        return subprocess.Popen(
+            ["dbus-send", f"--bus={self.address}", "--print-reply",
+             f"--reply-timeout={int(20000 * harness.SLOWDOWN)}", f"--dest={acc.app.bus_name}", acc.path,
+             "org.a11y.atspi.Action.DoAction", f"int32:{action_index(acc, 'Press')}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
 class Listener:
@@ -125,6 +127,13 @@ class Listener:
         self.pump()
         heard, self.heard = self.heard, []
         return heard
+
+
+def menu_item(frame, caption):
+    """An item of the menu bar's menus, by its caption as the bus shows it
+    (the access key's "&" left out)."""
+    bar = next(c for c in children(frame) if c.getRoleName() == "menu bar")
+    return next(acc for acc in walk(bar) if acc.getRoleName() == "menu item" and acc.name == caption)
 
 
 def start_bus_launcher(desktop):
@@ -155,6 +164,7 @@ def scenario(desktop, args):
         # Listening before the game starts, so the game knows from its first
         # moment that these events are wanted.
         listener = Listener(pyatspi, GLib)
+        bus = Bus()
         desktop.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
@@ -216,19 +226,18 @@ def scenario(desktop, args):
 
     position = harness.Position(harness.ENGLISH_START, WIDTH)
     remaining = 32
-    pending = None
     for number, (k_from, k_to) in enumerate(jumps, 1):
         over = (k_from + k_to) // 2
         with desktop.step(f"jump-{number}"):
             press(cells[place_name(k_from)])
             harness.wait_for(f"{place_name(k_from)} picked up", reads(place_name(k_from), PICKED_UP))
-            pending = Pressing(cells[place_name(k_to)])
+            # The last one opens the victory dialog; its press is answered
+            # all the same.
+            press(cells[place_name(k_to)])
             for k, content in ((k_from, HOLE), (over, HOLE), (k_to, MARBLE)):
                 harness.wait_for(f"{place_name(k)} to hold {content}", reads(place_name(k), content))
             remaining -= 1
             harness.wait_for(f"the count {remaining}", lambda: label.name == count_caption(remaining))
-            if number < len(jumps):
-                pending.finish()
             position.jump(k_from, k_to)
             # Each change was also told to whoever listens.
             heard = set(listener.take())
@@ -248,16 +257,51 @@ def scenario(desktop, args):
         ok = children(dialog)[1]
         press(ok)
         desktop.wait_gone(victory_window)
-        pending.finish()
         harness.wait_for("the victory dialog to leave the bus", lambda: all(
             w.name != harness.VICTORY_TITLE for w in children(app)))
         game.expect_board(position.diagram(), WIDTH)
         assert label.name == count_caption(1), label.name
 
+    with desktop.step("french-by-its-menu-item"):
+        listener.take()
+        press(menu_item(frame, "ﾌﾗﾝｽﾀｲﾌﾟ(F)"))
+        harness.wait_for("the French board on the bus", lambda: board.name == "フランスタイプの盤")
+        # The inner corners are holes now.
+        harness.wait_for("37 holes", lambda: board.childCount == 37)
+        assert cells["4列 4行"].description == HOLE and children(board)[3].name == "2列 2行"
+        harness.wait_for("the count 36", lambda: label.name == count_caption(36))
+        heard = set(listener.take())
+        assert ("object:property-change:accessible-name", "フランスタイプの盤") in heard, sorted(heard)
+        game.expect_board(harness.FRENCH_START, WIDTH)
+
+    with desktop.step("spanish-opening-message"):
+        opening = bus.start_press(menu_item(frame, "ｽﾍﾟｲﾝﾀｲﾌﾟ(S)"))
+        message_window = desktop.wait_window(harness.MESSAGE_TITLE)
+        alert = harness.wait_for("the opening message on the bus", lambda: next(
+            (w for w in children(app) if w.getRoleName() == "alert"), None))
+        assert alert.name == harness.MESSAGE_TITLE, alert.name
+        texts = [acc.name for acc in walk(alert)]
+        assert "はじめにとるグラス玉をクリックしてからゲーム開始です。" in texts, texts
+        press(next(acc for acc in walk(alert) if acc.getRoleName() == "push button"))
+        desktop.wait_gone(message_window)
+        assert opening.wait(10 * harness.SLOWDOWN) == 0, opening.stderr.read()
+
+    with desktop.step("spanish-board"):
+        spanish = harness.wait_for("the Spanish board on the bus",
+                                   lambda: next((c for c in children(client) if c.getRoleName() == "table"
+                                                 and c.name == "スペインタイプの盤"), None))
+        assert [c.name for c in children(client) if c.getRoleName() == "table"] == ["スペインタイプの盤"]
+        assert spanish.childCount == 16, spanish.childCount
+        corner = spanish.queryTable().getAccessibleAt(0, 0)
+        assert corner.name == "1列 1行", corner.name
+        press(corner)
+        harness.wait_for("the opening click to take the marble off", lambda: corner.description == HOLE)
+        game.expect_board(harness.SPANISH_START.replace("OOOO", ".OOO", 1), 8)
+
     with desktop.step("exit-by-its-action"):
         exit_button = children(client)[3]
         assert exit_button.name == "Exit"
-        Pressing(exit_button)  # the game may end before it answers
+        press(exit_button)
         status, left = game.wait_exit()
         assert status == 0, f"exit status {status}"
         assert not left, f"processes left running: {left}"
