@@ -81,7 +81,6 @@ private:
             auto* control = qobject_cast<QWidget*>(child);
             if (!control || control->isWindow() || !control->isVisibleTo(widget())) continue;
             if (qobject_cast<ImageCell*>(control) || qobject_cast<CircleShape*>(control)) continue;
-            if (IsKeptFromTools(control)) continue;
             shown.push_back(QAccessible::queryAccessibleInterface(control));
         }
         shown.erase(std::remove(shown.begin(), shown.end(), nullptr), shown.end());
