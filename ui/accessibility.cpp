@@ -20,8 +20,8 @@ constexpr const char* kKeptFromTools = "quorvelKeptFromAssistiveTools";
 
 bool IsKeptFromTools(const QObject* object) { return object->property(kKeptFromTools).toBool(); }
 
-// A control no player ever sees: hidden from tools in the same way, with
-// nothing to read, no children and no action.
+// A control no player ever sees, as tools get it: invisible, with nothing
+// to read or write, no children and no action.
 class KeptFromTools : public QAccessibleWidget {
 public:
     explicit KeptFromTools(QWidget* widget) : QAccessibleWidget(widget) {}
@@ -125,9 +125,9 @@ void KeepFromAssistiveTools(QWidget* widget) {
     all.prepend(widget);
     for (QWidget* each : all) {
         each->setProperty(kKeptFromTools, true);
-        // A control announces its caption as it is made, and a listening
-        // tool may already hold the ordinary interface that made for it:
-        // dropped here, the next look-up makes the one that keeps it away.
+        // A control announces its caption as it is made, which makes and
+        // keeps its ordinary interface even while no tool listens: dropped
+        // here, the next look-up makes the one that keeps it away.
         QAccessible::deleteAccessibleInterface(
             QAccessible::uniqueId(QAccessible::queryAccessibleInterface(each)));
     }
