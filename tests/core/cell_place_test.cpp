@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "board_drawings.h"
@@ -13,6 +14,12 @@ struct AreaCase {
     BoardType type;
     PlayingArea area;
 };
+
+std::string NameOf(BoardType type) {
+    return type == BoardType::English ? "English" : type == BoardType::French ? "French" : "Spanish";
+}
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << NameOf(c.type); }
 
 class PlayingAreaTest : public ::testing::TestWithParam<AreaCase> {};
 
@@ -30,11 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AreaCase{BoardType::English, {2, 2, 7, 7}},
                       AreaCase{BoardType::French, {2, 2, 7, 7}},
                       AreaCase{BoardType::Spanish, {2, 2, 4, 4}}),
-    [](const auto& info) {
-        return std::string(info.param.type == BoardType::English  ? "English"
-                           : info.param.type == BoardType::French ? "French"
-                                                                  : "Spanish");
-    });
+    [](const auto& info) { return NameOf(info.param.type); });
 
 // Every cell of every grid: a place exactly where the hand drawing has a
 // hole, and that place counts from 1 at grid column and row 2, where the
@@ -47,8 +50,7 @@ TEST(CellPlaceTest, EveryHoleAndOnlyHolesHaveAPlace) {
             const int col = k % width;
             const int row = k / width;
             const std::optional<CellPlace> place = PlaceOfCell(type, k);
-            SCOPED_TRACE("board " + std::to_string(static_cast<int>(type)) + ", cell " +
-                         std::to_string(k));
+            SCOPED_TRACE(NameOf(type) + ", cell " + std::to_string(k));
             if (drawing[row][col] == '-') {
                 EXPECT_FALSE(place.has_value());
             } else {

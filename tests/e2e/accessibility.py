@@ -168,6 +168,9 @@ def scenario(desktop, args):
         desktop.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
+    # A display number is used again once free; whatever an earlier desktop
+    # on it left running is not the game's.
+    there_before = set(harness.leftover_processes(-1, desktop.display, {os.getpid()} | desktop.started_pids()))
     game = harness.start_game(desktop, args)
     game.expect_board(harness.ENGLISH_START, WIDTH)
 
@@ -304,6 +307,7 @@ def scenario(desktop, args):
         press(exit_button)
         status, left = game.wait_exit()
         assert status == 0, f"exit status {status}"
+        left = [pid for pid in left if pid not in there_before]
         assert not left, f"processes left running: {left}"
 
 
