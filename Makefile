@@ -16,7 +16,8 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 dbus-daemon dbus-x11 locales libc-l10n \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
-                libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+                libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
+                dbus at-spi2-core python3-pyatspi
 
 .PHONY: run test bench test-asan fuzz package build configure-game configure-all deps-run deps-test deps-package
 

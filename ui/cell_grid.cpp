@@ -1,5 +1,6 @@
 #include "cell_grid.h"
 
+#include "accessibility.h"
 #include "image_cell.h"
 
 CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* parent)
@@ -7,6 +8,7 @@ CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* pare
     setObjectName(QString::fromLatin1(name));
     const int count = width_ * width_;
     cells_.reserve(count);
+    tiles_.resize(count);
     for (int k = 0; k < count; ++k) {
         auto* cell = new ImageCell(k, parent);
         cell->setObjectName(objectName());
@@ -16,8 +18,22 @@ CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* pare
     }
 }
 
-void CellGrid::setPicture(int k, const QPixmap& picture) { cells_[k]->setPicture(picture); }
+void CellGrid::setTile(int k, quorvel::Tile tile, const QPixmap& picture) {
+    cells_[k]->setPicture(picture);
+    if (tiles_[k] == tile) return;
+    tiles_[k] = tile;
+    AnnounceCellContent(*this, k);
+}
+
+void CellGrid::setBoardType(quorvel::BoardType type) {
+    if (boardType_ == type) return;
+    boardType_ = type;
+    AnnounceBoardChange(*this);
+}
 
 void CellGrid::setCellsVisible(bool visible) {
     for (ImageCell* cell : cells_) cell->setVisible(visible);
+    if (cellsVisible_ == visible) return;
+    cellsVisible_ = visible;
+    AnnounceBoardChange(*this);
 }

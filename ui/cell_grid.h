@@ -1,12 +1,16 @@
 // One board grid: an index-addressed array of image cells laid out by a
-// GridGeometry, sharing one click handler.
+// GridGeometry, sharing one click handler. It also keeps, for assistive
+// tools, which board it shows and which tile each cell was given.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QObject>
 
+#include "board.h"
 #include "grid_geometry.h"
+#include "tile.h"
 
 class ImageCell;
 class QPixmap;
@@ -24,10 +28,20 @@ public:
 
     // k in 0 .. size() - 1.
     ImageCell* cell(int k) const { return cells_[k]; }
-    void setPicture(int k, const QPixmap& picture);
+
+    // Gives cell k `tile` and shows `picture`, the tile's picture.
+    void setTile(int k, quorvel::Tile tile, const QPixmap& picture);
+    // The tile cell k was last given; none before its first.
+    std::optional<quorvel::Tile> tile(int k) const { return tiles_[k]; }
+
+    // The board drawn on the grid, of this grid's width; none before the
+    // first drawing.
+    void setBoardType(quorvel::BoardType type);
+    std::optional<quorvel::BoardType> boardType() const { return boardType_; }
 
     // Shows or hides every cell; pictures are kept either way.
     void setCellsVisible(bool visible);
+    bool cellsVisible() const { return cellsVisible_; }
 
 signals:
     // A click on visible cell k.
@@ -36,4 +50,7 @@ signals:
 private:
     int width_;
     std::vector<ImageCell*> cells_;
+    std::vector<std::optional<quorvel::Tile>> tiles_;
+    std::optional<quorvel::BoardType> boardType_;
+    bool cellsVisible_ = false;
 };

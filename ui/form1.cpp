@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "accessibility.h"
 #include "background_area.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
@@ -145,6 +146,9 @@ void Form1::CreateControls() {
     Command3->hide();
     Command4 = MakeButton("Command4", "Board Save", TwipsRect(6120, 3480, 1095, 375), client_);
     Command4->hide();
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{Label1, record_.widget(), Command3, Command4})
+        KeepFromAssistiveTools(hidden);
 
     CommonDialog1 = new CommonDialog(this);
     CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
@@ -227,15 +231,16 @@ void Form1::DrawBoard() {
     const quorvel::GameState& s = game_.state();
     CellGrid* shown = GridOfWidth(quorvel::GridWidthOf(s.boardType));
     CellGrid* hidden = shown == Image1 ? Image2 : Image1;
+    shown->setBoardType(s.boardType);
     shown->setCellsVisible(true);
     hidden->setCellsVisible(false);
     for (int k = 0; k < shown->size(); ++k)
         if (const std::optional<Tile> tile = quorvel::DrawnTile(s.boardType, s.board, k))
-            shown->setPicture(k, TileOf(*tile));
+            shown->setTile(k, *tile, TileOf(*tile));
 }
 
 void Form1::PaintCell(int k, int width, Tile tile) {
-    GridOfWidth(width)->setPicture(k, TileOf(tile));
+    GridOfWidth(width)->setTile(k, tile, TileOf(tile));
 }
 
 void Form1::SetCountCaption(const std::string& caption) {

@@ -36,6 +36,7 @@ Form3::Form3(QWidget* owner) : QDialog(owner) {
     // dialog opens and Enter finds no button to press.
     auto* Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(QStringLiteral("Quorvel のアイコン"));
     Picture1->setGeometry(TwipsRect(120, 240, 615, 615));
     Picture1->setPixmap(ScreenPicture(quorvel::pictures::Picture::Icon, devicePixelRatioF()));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -14,6 +14,10 @@ void ImageCell::setPicture(const QPixmap& picture) {
     update();
 }
 
+void ImageCell::click() {
+    if (isVisible()) emit clicked(index_);
+}
+
 void ImageCell::paintEvent(QPaintEvent*) {
     // Without a picture the cell stays see-through: the window's background
     // and the ring round the board show where it lies.

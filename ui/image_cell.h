@@ -18,6 +18,11 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
 
+    // The click that a left-button press and release would give, for a
+    // press that comes from an assistive tool: sent only while the cell is
+    // shown, like every click.
+    void click();
+
 signals:
     // A left-button press and release over the cell; never sent while the
     // cell is hidden.

@@ -1,6 +1,7 @@
 // The game's program: one main window, shown once it has set up its board.
 #include <QApplication>
 
+#include "accessibility.h"
 #include "app_fonts.h"
 #include "display_check.h"
 #include "form1.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     SetUpAppFonts();
     WarnIfNoJapaneseFont();
+    InstallAccessibility();
 
     Form1 window;
     window.show();

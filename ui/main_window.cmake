@@ -1,7 +1,10 @@
 # The main window Form1: its board grids and tile holders, the ring, the
-# record box, the message box and the game's fonts.
+# record box, the message box, the game's fonts, and how assistive tools
+# see the window.
 target_sources(quorvel_ui PRIVATE
   twips.h
+  accessibility.h accessibility.cpp
+  accessible_board.h accessible_board.cpp
   app_fonts.h app_fonts.cpp
   background_area.h background_area.cpp
   cell_grid.h cell_grid.cpp

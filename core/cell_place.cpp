@@ -1,0 +1,32 @@
+#include "cell_place.h"
+
+namespace quorvel {
+
+PlayingArea PlayingAreaOf(BoardType type) {
+    // Read off the layout rather than fixed: the rings of OffBoard cells
+    // round a board are a property of its layout, not of this numbering.
+    const Layout& layout = LayoutOf(type);
+    int left = layout.gridWidth, right = -1, top = layout.gridWidth, bottom = -1;
+    for (int row = 0; row < layout.gridWidth; ++row) {
+        const MarbleSpan span = layout.rows[row];
+        if (span.first > span.last) continue;
+        if (row < top) top = row;
+        bottom = row;
+        if (span.first < left) left = span.first;
+        if (span.last > right) right = span.last;
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::optional<CellPlace> PlaceOfCell(BoardType type, int k) {
+    const Layout& layout = LayoutOf(type);
+    const int w = layout.gridWidth;
+    if (k < 0 || k >= w * w) return std::nullopt;
+    const int col = k % w;
+    const int row = k / w;
+    if (!IsPlayingCell(layout, col, row)) return std::nullopt;
+    const PlayingArea area = PlayingAreaOf(type);
+    return CellPlace{col - area.left + 1, row - area.top + 1};
+}
+
+}  // namespace quorvel

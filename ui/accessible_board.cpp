@@ -1,0 +1,233 @@
+#include "accessible_board.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include "cell_grid.h"
+#include "image_cell.h"
+
+using quorvel::BoardType;
+using quorvel::CellPlace;
+using quorvel::Tile;
+
+namespace {
+
+QString BoardName(BoardType type) {
+    switch (type) {
+    case BoardType::Spanish:
+        return QStringLiteral("スペインタイプの盤");
+    case BoardType::French:
+        return QStringLiteral("フランスタイプの盤");
+    case BoardType::English:
+        break;
+    }
+    return QStringLiteral("イギリスタイプの盤");
+}
+
+// What the player sees in a hole: the tile it was given.
+QString ContentOf(std::optional<Tile> tile) {
+    if (!tile) return {};
+    switch (*tile) {
+    case Tile::ball:
+        return QStringLiteral("グラス玉");
+    case Tile::ball2:
+        return QStringLiteral("持ち上げたグラス玉");
+    case Tile::ball3:
+        return QStringLiteral("空き穴");
+    case Tile::ball4:
+        break;
+    }
+    return {};
+}
+
+QString ColumnName(int column) { return QStringLiteral("%1列").arg(column); }
+QString RowName(int row) { return QStringLiteral("%1行").arg(row); }
+
+}  // namespace
+
+std::optional<CellPlace> BoardPlaceOf(const CellGrid& grid, int k) {
+    if (!grid.cellsVisible() || !grid.boardType()) return std::nullopt;
+    return quorvel::PlaceOfCell(*grid.boardType(), k);
+}
+
+// -- the board --------------------------------------------------------------
+
+AccessibleBoard::AccessibleBoard(CellGrid* grid) : QAccessibleObject(grid) {}
+
+CellGrid* AccessibleBoard::grid() const { return static_cast<CellGrid*>(object()); }
+
+QList<int> AccessibleBoard::Holes() const {
+    QList<int> holes;
+    const CellGrid* g = grid();
+    for (int k = 0; k < g->size(); ++k)
+        if (BoardPlaceOf(*g, k)) holes.append(k);
+    return holes;
+}
+
+void* AccessibleBoard::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleBoard::parent() const {
+    return QAccessible::queryAccessibleInterface(grid()->parent());
+}
+
+QWindow* AccessibleBoard::window() const {
+    QAccessibleInterface* up = parent();
+    return up ? up->window() : nullptr;
+}
+
+int AccessibleBoard::childCount() const { return static_cast<int>(Holes().size()); }
+
+QAccessibleInterface* AccessibleBoard::child(int index) const {
+    const QList<int> holes = Holes();
+    if (index < 0 || index >= holes.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(grid()->cell(holes[index]));
+}
+
+int AccessibleBoard::indexOfChild(const QAccessibleInterface* child) const {
+    if (!child) return -1;
+    const auto* cell = qobject_cast<const ImageCell*>(child->object());
+    if (!cell) return -1;
+    const QList<int> holes = Holes();
+    for (int i = 0; i < holes.size(); ++i)
+        if (grid()->cell(holes[i]) == cell) return i;
+    return -1;
+}
+
+QString AccessibleBoard::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !grid()->boardType()) return {};
+    return BoardName(*grid()->boardType());
+}
+
+QRect AccessibleBoard::rect() const {
+    QRect all;
+    for (int k : Holes()) {
+        const ImageCell* cell = grid()->cell(k);
+        all |= QRect(cell->mapToGlobal(QPoint(0, 0)), cell->size());
+    }
+    return all;
+}
+
+QAccessible::Role AccessibleBoard::role() const { return QAccessible::Table; }
+
+QAccessible::State AccessibleBoard::state() const {
+    QAccessible::State state;
+    state.readOnly = true;
+    if (!grid()->cellsVisible() || !grid()->cell(0)->isVisible()) state.invisible = true;
+    return state;
+}
+
+QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
+    const CellPlace wanted{column + 1, row + 1};
+    for (int k : Holes())
+        if (BoardPlaceOf(*grid(), k) == wanted)
+            return QAccessible::queryAccessibleInterface(grid()->cell(k));
+    return nullptr;
+}
+
+QString AccessibleBoard::columnDescription(int column) const { return ColumnName(column + 1); }
+
+QString AccessibleBoard::rowDescription(int row) const { return RowName(row + 1); }
+
+int AccessibleBoard::columnCount() const {
+    return grid()->boardType() ? quorvel::PlayingAreaOf(*grid()->boardType()).columns : 0;
+}
+
+int AccessibleBoard::rowCount() const {
+    return grid()->boardType() ? quorvel::PlayingAreaOf(*grid()->boardType()).rows : 0;
+}
+
+// -- a hole -----------------------------------------------------------------
+
+AccessibleCell::AccessibleCell(ImageCell* cell) : QAccessibleWidget(cell, QAccessible::Cell) {}
+
+ImageCell* AccessibleCell::cell() const { return static_cast<ImageCell*>(widget()); }
+
+CellGrid* AccessibleCell::grid() const {
+    if (grid_) return grid_;
+    QObject* area = cell()->parent();
+    if (!area) return nullptr;
+    const int k = cell()->index();
+    for (CellGrid* grid : area->findChildren<CellGrid*>(Qt::FindDirectChildrenOnly))
+        if (k < grid->size() && grid->cell(k) == cell()) grid_ = grid;
+    return grid_;
+}
+
+std::optional<CellPlace> AccessibleCell::place() const {
+    const CellGrid* g = grid();
+    if (!g) return std::nullopt;
+    return BoardPlaceOf(*g, cell()->index());
+}
+
+void* AccessibleCell::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableCellInterface)
+        return static_cast<QAccessibleTableCellInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessibleInterface* AccessibleCell::parent() const {
+    if (CellGrid* g = grid()) return QAccessible::queryAccessibleInterface(g);
+    return QAccessibleWidget::parent();
+}
+
+QString AccessibleCell::text(QAccessible::Text t) const {
+    const std::optional<CellPlace> where = place();
+    if (!where) return {};
+    if (t == QAccessible::Name) return ColumnName(where->column) + u' ' + RowName(where->row);
+    if (t == QAccessible::Description) return ContentOf(grid()->tile(cell()->index()));
+    return {};
+}
+
+QAccessible::Role AccessibleCell::role() const { return QAccessible::Cell; }
+
+QAccessible::State AccessibleCell::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    if (!place()) state.invisible = true;
+    return state;
+}
+
+QStringList AccessibleCell::actionNames() const {
+    if (!place()) return {};
+    return {pressAction()};
+}
+
+QString AccessibleCell::localizedActionName(const QString& action) const {
+    if (action == pressAction()) return QStringLiteral("押す");
+    return QAccessibleWidget::localizedActionName(action);
+}
+
+QString AccessibleCell::localizedActionDescription(const QString& action) const {
+    if (action == pressAction()) return QStringLiteral("この穴をクリックする");
+    return QAccessibleWidget::localizedActionDescription(action);
+}
+
+void AccessibleCell::doAction(const QString& action) {
+    if (action != pressAction() || !place()) return;
+    // The press is answered at once, as a button's is, and the click follows
+    // from the event loop like the mouse's: a tool is not kept waiting while
+    // a jump holds the victory dialog open.
+    ImageCell* target = cell();
+    QMetaObject::invokeMethod(
+        target,
+        [target] {
+            // A modal window in front takes every click. Looked at when the
+            // click is made: the press before this one may have opened it.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != target->window()) return;
+            target->click();
+        },
+        Qt::QueuedConnection);
+}
+
+int AccessibleCell::columnIndex() const {
+    const std::optional<CellPlace> where = place();
+    return where ? where->column - 1 : -1;
+}
+
+int AccessibleCell::rowIndex() const {
+    const std::optional<CellPlace> where = place();
+    return where ? where->row - 1 : -1;
+}

@@ -1,0 +1,101 @@
+// The board as assistive tools see it: a table named for the board in play
+// whose cells are its holes, each named by its column and row as a player
+// counts them ("3列 5行"), described by what it holds, and pressed like a
+// click. Plain wood, the border and the grid not in play are no cells.
+#pragma once
+
+#include <optional>
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include "cell_place.h"
+
+class CellGrid;
+class ImageCell;
+
+// Where cell k of `grid` lies on the board the grid shows; none when it is
+// no hole of that board, or the grid is not in play.
+std::optional<quorvel::CellPlace> BoardPlaceOf(const CellGrid& grid, int k);
+
+class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterface {
+public:
+    explicit AccessibleBoard(CellGrid* grid);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessibleInterface* parent() const override;
+    QWindow* window() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+    // Rows and columns of the board's playing area, from 0.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    CellGrid* grid() const;
+    // The indices of the board's holes in the grid, in reading order.
+    QList<int> Holes() const;
+};
+
+// Any image cell; one that belongs to no grid (a tile holder), or to no hole
+// of the board its grid shows, is invisible and can do nothing.
+class AccessibleCell : public QAccessibleWidget, public QAccessibleTableCellInterface {
+public:
+    explicit AccessibleCell(ImageCell* cell);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessibleInterface* parent() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+    // One action, the press, which clicks the cell.
+    QStringList actionNames() const override;
+    QString localizedActionName(const QString& action) const override;
+    QString localizedActionDescription(const QString& action) const override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& action) override;
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override;
+    int rowIndex() const override;
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    ImageCell* cell() const;
+    // Found when first asked for: a cell may be asked about while its grid
+    // is still being built.
+    CellGrid* grid() const;
+    std::optional<quorvel::CellPlace> place() const;
+
+    mutable QPointer<CellGrid> grid_;
+};
