@@ -19,7 +19,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
                 dbus at-spi2-core python3-pyatspi
 
-.PHONY: run test bench test-asan fuzz package build configure-game configure-all deps-run deps-test deps-package
+.PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
 	@scripts/ensure-packages.sh $(RUN_PACKAGES)
@@ -89,3 +89,15 @@ package: deps-package
 	@$(MAKE) --no-print-directory configure-game
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
+
+# Every C++ file in the style of .clang-format: `format` rewrites them,
+# `format-check` (run by CI) only says which differ.
+SOURCES = git ls-files -z '*.cpp' '*.h'
+
+format:
+	@scripts/ensure-packages.sh clang-format
+	$(SOURCES) | xargs -0 clang-format -i
+
+format-check:
+	@scripts/ensure-packages.sh clang-format
+	$(SOURCES) | xargs -0 clang-format --dry-run -Werror

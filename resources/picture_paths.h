@@ -13,7 +13,4 @@ inline constexpr const char* kPlainWood = ":/pictures/ball4.bmp";
 inline constexpr const char* kIcon = ":/pictures/icon.bmp";
 inline constexpr const char* kVictoryBanner = ":/pictures/congratulation.bmp";
 
-// Every path above, for checks that all of them load.
-extern const char* const kAll[7];
-
 }  // namespace quorvel::pictures

@@ -94,8 +94,11 @@ TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
     const Board before = game.state().board;
     game.Restart(BoardType::Spanish);
     for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 11; ++c)
-            if (c >= 8 || r >= 8) EXPECT_EQ(game.state().board.at(c, r), before.at(c, r));
+        for (int c = 0; c < 11; ++c) {
+            if (c >= 8 || r >= 8) {
+                EXPECT_EQ(game.state().board.at(c, r), before.at(c, r));
+            }
+        }
 }
 
 TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {

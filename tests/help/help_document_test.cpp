@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Kept{"long_values_dropped",
              "<a name=\"" + std::string(help::kMaxAttributeBytes + 1, 'n') + "\" href=\"#" +
                  std::string(help::kMaxAttributeBytes, 'h') + "\">x</a>",
-             "<a>x</a>", {}}));
+             "<a>x</a>", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
     const char* name;
@@ -144,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"paragraph_of_breaks", "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
         Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
                 "文字が多すぎます（65536 文字"},
-        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}));
+        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BudgetTest, TakesEverythingAtItsLimit) {
     const std::vector<std::pair<const char*, std::string>> atLimit = {

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"resource_url", "qrc:/pictures/ball.bmp", ""},
         PathCase{"missing", "none.png", ""},
         PathCase{"the_folder_itself", ".", ""},
-        PathCase{"empty", "", ""}));
+        PathCase{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpFolderTest, ReadsOnlyRegularFilesWithinTheLimit) {
     struct Case {

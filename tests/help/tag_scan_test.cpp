@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"script_quote_does_not_open_a_value", "<script>\"</script><p a b>", 3, 2},
         Case{"style_ends_only_at_its_own_end_tag", "<style></styles><i a b c></style><b x>", 5, 1},
         Case{"unclosed_text_element", "<textarea><p a b c d>", 2, 0},
-        Case{"plaintext_to_the_end", "<plaintext><p a b c>", 2, 0}));
+        Case{"plaintext_to_the_end", "<plaintext><p a b c>", 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
