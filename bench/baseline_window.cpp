@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Baseline"));
-    QMenu* menu = window.menuBar()->addMenu(latin ? QStringLiteral("&Game")
-                                                  : QString::fromUtf8("ｹﾞｰﾑ(&G)"));
-    menu->addAction(latin ? QStringLiteral("E&xit") : QString::fromUtf8("終了(&X)"),
-                    &app, &QApplication::quit);
+    QMenu* menu =
+        window.menuBar()->addMenu(latin ? QStringLiteral("&Game") : QString::fromUtf8("ｹﾞｰﾑ(&G)"));
+    menu->addAction(latin ? QStringLiteral("E&xit") : QString::fromUtf8("終了(&X)"), &app,
+                    &QApplication::quit);
     auto* label = new QLabel(latin ? QStringLiteral("32 left") : QString::fromUtf8("あと 32個"));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     window.setCentralWidget(label);

@@ -110,7 +110,8 @@ public:
                 return click;
             }
         }
-        throw std::runtime_error("click " + std::to_string(n) + ": the cell did not change within 1 s");
+        throw std::runtime_error("click " + std::to_string(n) +
+                                 ": the cell did not change within 1 s");
     }
 
     // The last click's trailing repaints are counted before they are lost.
@@ -134,9 +135,10 @@ private:
                 const auto& a = reinterpret_cast<XDamageNotifyEvent&>(event).area;
                 pixels += static_cast<long>(a.width) * a.height;
                 if (trace_)
-                    std::fprintf(stderr, "  trace: later damage %dx%d+%d+%d, %.3f ms after the last click\n",
-                                 a.width, a.height, a.x, a.y,
-                                 clicks_.empty() ? 0.0 : MsBetween(sent_, Clock::now()));
+                    std::fprintf(
+                        stderr, "  trace: later damage %dx%d+%d+%d, %.3f ms after the last click\n",
+                        a.width, a.height, a.x, a.y,
+                        clicks_.empty() ? 0.0 : MsBetween(sent_, Clock::now()));
             }
         return pixels;
     }
@@ -158,10 +160,9 @@ namespace {
 // Picks and put-backs on a freshly started program; ends the program.
 // Also leaves the program's own CPU time per click (all its threads) in
 // `cpuPerClickMs`.
-std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int minColours,
-                                 int pairs, int warmup, double& cpuPerClickMs) {
-    const Started started =
-        StartToFirstFrame(x, {program}, {minColours}, std::chrono::seconds(20));
+std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int minColours, int pairs,
+                                 int warmup, double& cpuPerClickMs) {
+    const Started started = StartToFirstFrame(x, {program}, {minColours}, std::chrono::seconds(20));
     try {
         // The window manager's activation repaints the window once more.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -213,9 +214,10 @@ int main(int argc, char** argv) {
     // runner set it up; named in the output and in the target line.
     const std::string cpus = options.Text("cpus", "all CPUs");
     const std::string target = "a click repainted within 2 ms at p99 (" + cpus + ")";
-    std::printf("A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
-                "the screen, %d pick-ups and %d put-backs in %d rounds\n", cpus.c_str(), pairs,
-                pairs, rounds);
+    std::printf(
+        "A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
+        "the screen, %d pick-ups and %d put-backs in %d rounds\n",
+        cpus.c_str(), pairs, pairs, rounds);
     std::fflush(stdout);
     if (!IsProgram(game)) {
         PrintNotMeasured(target, "the game is not built (" + game + ")");
@@ -231,8 +233,11 @@ int main(int argc, char** argv) {
     };
     std::vector<Subject> subjects;
     if (IsProgram(floor))
-        subjects.push_back({"floor (a bare window with one cell)", floor,
-                            options.Number("floor-colours", 4), {}, 0});
+        subjects.push_back({"floor (a bare window with one cell)",
+                            floor,
+                            options.Number("floor-colours", 4),
+                            {},
+                            0});
     subjects.push_back({"game", game, options.Number("game-colours", 300), {}, 0});
     try {
         XSession x;

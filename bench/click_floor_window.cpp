@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     SetUpAppFonts();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Click floor"));
-    window.menuBar()->addMenu(QString::fromUtf8("ｹﾞｰﾑ(&G)"))
+    window.menuBar()
+        ->addMenu(QString::fromUtf8("ｹﾞｰﾑ(&G)"))
         ->addAction(QString::fromUtf8("終了(&X)"), &app, &QApplication::quit);
     // The game's wood, so the benchmark finds the client area the same way.
     auto* client = new QWidget;

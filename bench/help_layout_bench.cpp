@@ -87,14 +87,18 @@ int main(int argc, char* argv[]) {
     for (int depth = 1; depth <= (quick ? 10 : 13); ++depth) {
         const QString html = QString::fromStdString(
             Repeat("<table border=\"1\" cellpadding=\"4\"><tr><td>x", depth) + "core");
-        const double ms = MillisecondsOf([&] {
-            QTextDocument document;
-            document.setHtml(html);
-            document.setTextWidth(kViewerTextWidth);
-            document.documentLayout()->documentSize();
-        }, times);
+        const double ms = MillisecondsOf(
+            [&] {
+                QTextDocument document;
+                document.setHtml(html);
+                document.setTextWidth(kViewerTextWidth);
+                document.documentLayout()->documentSize();
+            },
+            times);
         std::printf("  depth %2d: %8.2f ms%s\n", depth, ms,
-                    previous > 0.05 ? qPrintable(QStringLiteral("  (x%1)").arg(ms / previous, 0, 'f', 1)) : "");
+                    previous > 0.05
+                        ? qPrintable(QStringLiteral("  (x%1)").arg(ms / previous, 0, 'f', 1))
+                        : "");
         previous = ms;
     }
 
@@ -105,7 +109,8 @@ int main(int argc, char* argv[]) {
         big.fill(Qt::darkGreen);
         big.save(folder.filePath(QStringLiteral("big.png")));
     }
-    const std::string filler32 = "玉を跳ばせて一つずつ取っていき最後に一個だけ残せばあなたの勝ちで";  // 32
+    const std::string filler32 =
+        "玉を跳ばせて一つずつ取っていき最後に一個だけ残せばあなたの勝ちで";  // 32
     const std::string spaced64 = Repeat("abcdefg ", 8);
     struct Shape {
         const char* name;
@@ -130,26 +135,32 @@ int main(int argc, char* argv[]) {
         return kept.back().c_str();
     };
     const std::vector<Shape> shapes = {
-        {label("tables %d deep, %d cells a table (%zu cells)", help::kMaxTableDepth, branches, treeCells(branches)),
+        {label("tables %d deep, %d cells a table (%zu cells)", help::kMaxTableDepth, branches,
+               treeCells(branches)),
          TableTree(help::kMaxTableDepth, branches)},
         {label("tables %d deep in chains (%zu chains)", help::kMaxTableDepth, chains),
          Repeat(Repeat("<table border=\"1\"><tr><td>", help::kMaxTableDepth) + "x" +
-                    Repeat("</td></tr></table>", help::kMaxTableDepth), chains)},
+                    Repeat("</td></tr></table>", help::kMaxTableDepth),
+                chains)},
         {label("one table of %d rows x %d", rows, help::kMaxTableColumns),
-         "<table border=\"1\">" + Repeat("<tr>" + Repeat("<td>x", help::kMaxTableColumns), rows) + "</table>"},
+         "<table border=\"1\">" + Repeat("<tr>" + Repeat("<td>x", help::kMaxTableColumns), rows) +
+             "</table>"},
         {label("%zu paragraphs of 32 characters", help::kMaxElements),
          Repeat("<p>" + filler32 + "</p>", help::kMaxElements)},
         {label("%zu list items of 64 characters", help::kMaxListItems),
          "<ul>" + Repeat("<li>" + filler32 + filler32, help::kMaxListItems) + "</ul>"},
-        {"8 unbreakable words of 8192", Repeat("<p>" + std::string(help::kMaxParagraphChars, 'w') + "</p>", 8)},
+        {"8 unbreakable words of 8192",
+         Repeat("<p>" + std::string(help::kMaxParagraphChars, 'w') + "</p>", 8)},
         {"8 paragraphs of 8192 with blanks", Repeat("<p>" + Repeat(spaced64, 128) + "</p>", 8)},
         {label("%zu line breaks in one paragraph", help::kMaxElements - 1),
          "<p>" + Repeat("x<br>", help::kMaxElements - 1) + "</p>"},
-        {"30 levels of quotes and lists", Repeat("<blockquote><ul><li>", 10) + Repeat(filler32, 100)},
+        {"30 levels of quotes and lists",
+         Repeat("<blockquote><ul><li>", 10) + Repeat(filler32, 100)},
         {"100 pictures at 2000 x 2000, one 2048 x 2048 decoded",
          Repeat("<img src=\"big.png\" width=\"2000\" height=\"2000\">", 100)},
         {"every tag nested, 30 deep, 60 times",
-         Repeat(Repeat("<b><i><em><strong><a name=\"x\">", 6) + "y", 1) + Repeat("<p>" + filler32 + "</p>", 60)},
+         Repeat(Repeat("<b><i><em><strong><a name=\"x\">", 6) + "y", 1) +
+             Repeat("<p>" + filler32 + "</p>", 60)},
     };
     std::printf("\nThe worst files within the budgets, built and laid out as the viewer does:\n");
     double worst = 0, worstTables = 0;
@@ -160,18 +171,22 @@ int main(int argc, char* argv[]) {
             std::printf("  %-55s refused: %s\n", shape.name, qPrintable(page.fault));
             continue;
         }
-        const double ms = MillisecondsOf([&] { LayOut(PrepareHelpPage(text), folder.path()); }, times);
+        const double ms =
+            MillisecondsOf([&] { LayOut(PrepareHelpPage(text), folder.path()); }, times);
         std::printf("  %-55s %8.1f ms  (%zu bytes)\n", shape.name, ms, shape.html.size());
         worst = std::max(worst, ms);
-        if (std::string(shape.name).rfind("tables", 0) == 0) worstTables = std::max(worstTables, ms);
+        if (std::string(shape.name).rfind("tables", 0) == 0)
+            worstTables = std::max(worstTables, ms);
     }
 
     std::printf("\nThe parse and build of the worst sources the tag budgets let through:\n");
     const std::vector<Shape> sources = {
         {"4000 nested <div>", Repeat("<div>", 4000)},
-        {"formatting tags around every word", Repeat("<b><i><u><s><em><strong><big><small><tt><code><font>x", 363)},
+        {"formatting tags around every word",
+         Repeat("<b><i><u><s><em><strong><big><small><tt><code><font>x", 363)},
         {"<a><div></a> over and over", Repeat("<a><div></a>", 1333)},
-        {"4000 tags of 32 attributes", Repeat("<p a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F>", 4000)},
+        {"4000 tags of 32 attributes",
+         Repeat("<p a b c d e f g h i j k l m n o p q r s t u v w x y z A B C D E F>", 4000)},
         {"1 MiB of text, 4000 tags", Repeat("<b>" + std::string(256, 'x') + "</b>", 2000)},
     };
     double worstBuild = 0;
@@ -192,15 +207,24 @@ int main(int argc, char* argv[]) {
     }
     const QStringList here = {crowded.path()};
     std::printf("\nLooking up the help file in a folder of %d entries:\n", entries);
-    const double listed = MillisecondsOf([&] {
-        QDir(crowded.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    }, times);
-    const double exact = MillisecondsOf([&] { FindHelpFile(QStringLiteral("pelq.hlp"), here); }, times);
+    const double listed = MillisecondsOf(
+        [&] {
+            QDir(crowded.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+        },
+        times);
+    const double exact =
+        MillisecondsOf([&] { FindHelpFile(QStringLiteral("pelq.hlp"), here); }, times);
     std::printf("  the whole folder listed and sorted                      %8.1f ms\n", listed);
-    std::printf("  not found: three spellings, then %d entries at most    %8.1f ms\n", kMaxListedEntries, exact);
+    std::printf("  not found: three spellings, then %d entries at most    %8.1f ms\n",
+                kMaxListedEntries, exact);
 
-    std::printf("\nTARGET help: worst nested-table file within budget %.1f ms (target < 100 ms)\n", worstTables);
-    std::printf("TARGET help: worst file within budget %.1f ms to lay out, %.1f ms to parse (target well under 1000 ms)\n",
-                worst, worstBuild);
+    std::printf("\nTARGET help: worst nested-table file within budget %.1f ms (target < 100 ms)\n",
+                worstTables);
+    std::printf(
+        "TARGET help: worst file within budget %.1f ms to lay out, %.1f ms to parse (target well "
+        "under 1000 ms)\n",
+        worst, worstBuild);
     return 0;
 }

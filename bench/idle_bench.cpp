@@ -42,8 +42,10 @@ Quiet Measure(XSession& x, const std::vector<std::string>& argv, int minColours,
 }
 
 void Print(const char* name, const Quiet& q) {
-    std::printf("  %-9s %ld CPU ticks, %ld voluntary + %ld involuntary context switches "
-                "(%d threads)\n", name, q.ticks, q.voluntary, q.involuntary, q.threads);
+    std::printf(
+        "  %-9s %ld CPU ticks, %ld voluntary + %ld involuntary context switches "
+        "(%d threads)\n",
+        name, q.ticks, q.voluntary, q.involuntary, q.threads);
 }
 
 }  // namespace
@@ -54,14 +56,16 @@ int main(int argc, char** argv) {
     const int settleMs = options.Number("settle-ms", 1000);
     const std::string game = options.Text("game");
     const std::string baseline = options.Text("baseline");
-    std::printf("Idle: %d s with the window open and the pointer away from it, "
-                "after %d ms to settle\n", seconds, settleMs);
+    std::printf(
+        "Idle: %d s with the window open and the pointer away from it, "
+        "after %d ms to settle\n",
+        seconds, settleMs);
     std::fflush(stdout);
     try {
         XSession x;
         x.MovePointer(x.screenWidth() - 1, x.screenHeight() - 1);
-        Print("baseline", Measure(x, {baseline}, options.Number("baseline-colours", 4), seconds,
-                                  settleMs));
+        Print("baseline",
+              Measure(x, {baseline}, options.Number("baseline-colours", 4), seconds, settleMs));
         if (!IsProgram(game)) {
             PrintNotMeasured("idle at 0 CPU ticks", "the game is not built (" + game + ")");
             return 0;

@@ -95,7 +95,8 @@ Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
         if (frame.rgb.empty()) continue;
         const int colours = DistinctColours(frame);
         if (trace)
-            std::fprintf(stderr, "  trace: %.2f ms damage %dx%d+%d+%d, window %dx%d shows %d colours\n",
+            std::fprintf(stderr,
+                         "  trace: %.2f ms damage %dx%d+%d+%d, window %dx%d shows %d colours\n",
                          MsBetween(forked, arrived), d.area.width, d.area.height, d.area.x,
                          d.area.y, attributes.width, attributes.height, colours);
         if (colours <= rule.minColours) continue;

@@ -31,8 +31,8 @@ struct Started {
 // by _NET_WM_PID among the root's new children) shows a frame that passes
 // `rule`. The window's DAMAGE object (raw rectangles) stays, so later
 // repaints keep arriving as DamageNotify events. BENCH_TRACE set: every
-// frame on the way is shown on stderr. Throws std::runtime_error, with the child killed and reaped, when
-// the child dies or no such frame comes within `timeout`.
+// frame on the way is shown on stderr. Throws std::runtime_error, with the child killed and reaped,
+// when the child dies or no such frame comes within `timeout`.
 Started StartToFirstFrame(XSession& x, const std::vector<std::string>& argv,
                           const FirstFrameRule& rule, std::chrono::milliseconds timeout,
                           const std::vector<std::string>& env = {});
@@ -43,12 +43,12 @@ long TerminateAndReap(pid_t pid);
 
 // CPU time and context switches of a live process, all threads summed.
 struct Usage {
-    long cpuTicks = 0;          // utime + stime, in clock ticks
+    long cpuTicks = 0;  // utime + stime, in clock ticks
     long voluntarySwitches = 0;
     long involuntarySwitches = 0;
     int threads = 0;
-    double onCpuMs = 0;         // from schedstat: time run on a CPU ...
-    double waitingMs = 0;       // ... and time spent runnable, waiting for one
+    double onCpuMs = 0;    // from schedstat: time run on a CPU ...
+    double waitingMs = 0;  // ... and time spent runnable, waiting for one
 };
 Usage ReadUsage(pid_t pid);
 

@@ -52,12 +52,14 @@ void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
 }
 
 void Report(const Subject& s) {
-    std::printf("  %-16s start-up %s\n", s.name.c_str(), Describe(Summarise(s.startMs), "ms").c_str());
+    std::printf("  %-16s start-up %s\n", s.name.c_str(),
+                Describe(Summarise(s.startMs), "ms").c_str());
     std::printf("  %-16s peak RSS %s; %d colours in its first frame\n", "",
                 Describe(Summarise(s.rssMiB), "MiB").c_str(), s.colours);
-    std::printf("  %-16s by its first frame: %.1f ms on a CPU, %.1f ms waiting for one "
-                "(medians, all threads)\n", "", Summarise(s.onCpuMs).median,
-                Summarise(s.waitingMs).median);
+    std::printf(
+        "  %-16s by its first frame: %.1f ms on a CPU, %.1f ms waiting for one "
+        "(medians, all threads)\n",
+        "", Summarise(s.onCpuMs).median, Summarise(s.waitingMs).median);
 }
 
 }  // namespace
@@ -75,8 +77,8 @@ int main(int argc, char** argv) {
     const FirstFrameRule gameRule{options.Number("game-colours", 300)};
     const std::vector<std::string> scale2{"QT_SCALE_FACTOR=2"};
     std::vector<Subject> subjects;
-    const auto add = [&subjects](const char* name, std::vector<std::string> argv, FirstFrameRule rule,
-                                 std::vector<std::string> env = {}) {
+    const auto add = [&subjects](const char* name, std::vector<std::string> argv,
+                                 FirstFrameRule rule, std::vector<std::string> env = {}) {
         Subject s;
         s.name = name;
         s.argv = std::move(argv);
@@ -96,8 +98,10 @@ int main(int argc, char** argv) {
     try {
         XSession x;
         std::printf("Start-up: fork to first frame with real content; peak RSS of the same runs\n");
-        std::printf("  %d counted runs of each after %d warm-up runs, %d ms idle between runs, "
-                    "window held %d ms before SIGTERM\n", runs, warmup, pauseMs, holdMs);
+        std::printf(
+            "  %d counted runs of each after %d warm-up runs, %d ms idle between runs, "
+            "window held %d ms before SIGTERM\n",
+            runs, warmup, pauseMs, holdMs);
         std::fflush(stdout);
         for (int round = 0; round < warmup + runs; ++round) {
             // Taking turns, with the order reversed every round, spreads any
@@ -131,9 +135,11 @@ int main(int argc, char** argv) {
     PrintVerdict("start-up <= 1.10 x baseline", ratio <= 1.10, detail);
     const Summary base2 = Summarise(subjects[2].startMs);
     const Summary g2 = Summarise(subjects[4].startMs);
-    std::snprintf(detail, sizeof detail, "game %.1f ms / baseline %.1f ms = %.2f (medians, QT_SCALE_FACTOR=2)",
-                  g2.median, base2.median, g2.median / base2.median);
-    PrintVerdict("start-up at 2x <= 1.10 x baseline at 2x", g2.median / base2.median <= 1.10, detail);
+    std::snprintf(detail, sizeof detail,
+                  "game %.1f ms / baseline %.1f ms = %.2f (medians, QT_SCALE_FACTOR=2)", g2.median,
+                  base2.median, g2.median / base2.median);
+    PrintVerdict("start-up at 2x <= 1.10 x baseline at 2x", g2.median / base2.median <= 1.10,
+                 detail);
     const double extra = gRss.median - baseRss.median;
     std::snprintf(detail, sizeof detail, "game %.1f MiB - baseline %.1f MiB = %+.2f MiB (medians)",
                   gRss.median, baseRss.median, extra);

@@ -35,8 +35,9 @@ Summary Summarise(std::vector<double> values) {
 
 std::string Describe(const Summary& s, const char* unit) {
     char text[200];
-    std::snprintf(text, sizeof text, "median %.2f %s (min %.2f, p90 %.2f, p99 %.2f, max %.2f; %d runs)",
-                  s.median, unit, s.min, s.p90, s.p99, s.max, s.count);
+    std::snprintf(text, sizeof text,
+                  "median %.2f %s (min %.2f, p90 %.2f, p99 %.2f, max %.2f; %d runs)", s.median,
+                  unit, s.min, s.p90, s.p99, s.max, s.count);
     return text;
 }
 

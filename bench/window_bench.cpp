@@ -25,7 +25,9 @@ using quorvel::Tile;
 
 Form1* window = nullptr;
 
-void Trigger(const char* item) { window->findChild<QAction*>(QString::fromLatin1(item))->trigger(); }
+void Trigger(const char* item) {
+    window->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+}
 
 // Switches the board by its menu item; the Spanish board's opening message
 // is closed as soon as it is up.
@@ -71,7 +73,9 @@ void Run(benchmark::State& state, const char* board, bool restart, bool painted)
 void Restart(benchmark::State& state, const char* board) { Run(state, board, true, false); }
 void RestartPainted(benchmark::State& state, const char* board) { Run(state, board, true, true); }
 void DrawBoard(benchmark::State& state, const char* board) { Run(state, board, false, false); }
-void DrawBoardPainted(benchmark::State& state, const char* board) { Run(state, board, false, true); }
+void DrawBoardPainted(benchmark::State& state, const char* board) {
+    Run(state, board, false, true);
+}
 
 ImageCell* FindCell(const char* grid, int k) {
     for (ImageCell* cell : window->findChildren<ImageCell*>(QString::fromLatin1(grid)))

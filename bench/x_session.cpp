@@ -71,8 +71,8 @@ bool XSession::NextEvent(XEvent& event, Clock::time_point deadline) {
             XNextEvent(display_, &event);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() < 0) return false;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
         // Rounded up, so a deadline less than a millisecond away still waits.
@@ -104,10 +104,9 @@ Pixels XSession::Grab(Window window, int x, int y, int width, int height) {
         for (int col = 0; col < width; ++col) {
             // The 24-bit TrueColor screen of the bench needs no colour map;
             // anything else goes the slow, general way.
-            const unsigned long p =
-                direct ? reinterpret_cast<const std::uint32_t*>(image->data +
-                                                                row * image->bytes_per_line)[col]
-                       : XGetPixel(image, col, row);
+            const unsigned long p = direct ? reinterpret_cast<const std::uint32_t*>(
+                                                 image->data + row * image->bytes_per_line)[col]
+                                           : XGetPixel(image, col, row);
             pixels.rgb[static_cast<std::size_t>(row) * width + col] =
                 static_cast<std::uint32_t>(p & 0xffffff);
         }
@@ -121,11 +120,10 @@ long XSession::WindowPid(Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(display_, window, netWmPid_, 0, 1, False, XA_CARDINAL, &type,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display_, window, netWmPid_, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
         data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1)
-            pid = *reinterpret_cast<long*>(data);
+        if (type == XA_CARDINAL && format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
         XFree(data);
     }
     return pid;

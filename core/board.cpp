@@ -6,31 +6,34 @@ namespace {
 constexpr MarbleSpan kNone{1, 0};
 
 constexpr Layout kEnglish{
-    11, 32, true,
+    11,
+    32,
+    true,
     {{kNone, kNone, {4, 6}, {4, 6}, {2, 8}, {2, 8}, {2, 8}, {4, 6}, {4, 6}, kNone, kNone}}};
 
 // The English cross plus the four inner corners (3, 3), (7, 3), (3, 7), (7, 7).
 constexpr Layout kFrench{
-    11, 36, true,
+    11,
+    36,
+    true,
     {{kNone, kNone, {4, 6}, {3, 7}, {2, 8}, {2, 8}, {2, 8}, {3, 7}, {4, 6}, kNone, kNone}}};
 
 // All 16 holes start filled; the count already leaves out the marble that the
 // opening click takes off.
 constexpr Layout kSpanish{
-    8, 15, false,
+    8,
+    15,
+    false,
     {{kNone, kNone, {2, 5}, {2, 5}, {2, 5}, {2, 5}, kNone, kNone, kNone, kNone, kNone}}};
 
 }  // namespace
 
 const Layout& LayoutOf(BoardType type) {
     switch (type) {
-    case BoardType::Spanish:
-        return kSpanish;
-    case BoardType::French:
-        return kFrench;
+    case BoardType::Spanish: return kSpanish;
+    case BoardType::French: return kFrench;
     case BoardType::English:
-    default:
-        return kEnglish;
+    default: return kEnglish;
     }
 }
 

@@ -47,8 +47,8 @@ struct MarbleSpan {
 // A board type as data: the used grid, the count that the set-up shows, the
 // marble columns of every row and whether the centre (5, 5) is a hole.
 struct Layout {
-    int gridWidth;           // 11 or 8: also the width of the cell grid that shows it
-    int count;               // `remaining` right after the set-up
+    int gridWidth;  // 11 or 8: also the width of the cell grid that shows it
+    int count;      // `remaining` right after the set-up
     bool centreHole;
     std::array<MarbleSpan, 11> rows;  // only the first gridWidth rows are used
 };

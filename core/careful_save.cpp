@@ -132,7 +132,8 @@ std::string RandomSuffix() {
 
 bool IsOurTemporaryName(const char* entry, const std::string& prefix) {
     const std::size_t length = std::strlen(entry);
-    if (length != prefix.size() + kTemporarySuffixLength || prefix.compare(0, prefix.size(), entry, prefix.size()) != 0)
+    if (length != prefix.size() + kTemporarySuffixLength ||
+        prefix.compare(0, prefix.size(), entry, prefix.size()) != 0)
         return false;
     for (std::size_t i = prefix.size(); i < length; ++i)
         if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
@@ -153,10 +154,14 @@ void RemoveStaleTemporaries(const Place& place) {
     const std::string prefix = TemporaryPrefix(place.name);
     while (const dirent* entry = ::readdir(folder)) {
         if (!IsOurTemporaryName(entry->d_name, prefix)) continue;
-        Fd file(::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        Fd file(::openat(::dirfd(folder), entry->d_name,
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         // A save copies the old file's bits, which may allow writing only.
-        if (!file) file = Fd(::openat(::dirfd(folder), entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat locked {}, named {};
+        if (!file)
+            file = Fd(::openat(::dirfd(folder), entry->d_name,
+                               O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat locked {
+        }, named{};
         if (!file || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) continue;
         if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
         // Only if the name still is the file we locked: its save may have
@@ -197,8 +202,8 @@ public:
         }
         for (int tries = 0; tries < 100; ++tries) {
             std::string name = TemporaryPrefix(place_.name) + RandomSuffix();
-            fd_ = Fd(::openat(place_.dir.get(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
-                              mode));
+            fd_ = Fd(::openat(place_.dir.get(), name.c_str(),
+                              O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
             if (fd_) {
                 name_ = std::move(name);
                 Claim();
@@ -217,7 +222,8 @@ public:
         // The new name is on the disk only once the folder is; the file
         // itself already is, so this can only make the save surer, and its
         // failure is no failure of the save.
-        Fd folder(err == 0 ? ::openat(place_.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+        Fd folder(err == 0 ? ::openat(place_.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1);
         if (folder) ::fsync(folder.get());
         return err;
     }
@@ -241,7 +247,8 @@ private:
                 if (err != EEXIST || tries == 100) return err;
             }
         }
-        if (::renameat(place_.dir.get(), name_.c_str(), place_.dir.get(), place_.name.c_str()) != 0) return errno;
+        if (::renameat(place_.dir.get(), name_.c_str(), place_.dir.get(), place_.name.c_str()) != 0)
+            return errno;
         name_.clear();
         return 0;
     }
@@ -256,8 +263,10 @@ private:
 
     int LinkUnnamedAs(const std::string& name) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-        return ::linkat(AT_FDCWD, self.c_str(), place_.dir.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                                       : errno;
+        return ::linkat(AT_FDCWD, self.c_str(), place_.dir.get(), name.c_str(),
+                        AT_SYMLINK_FOLLOW) == 0
+                   ? 0
+                   : errno;
     }
 
     const Place& place_;
@@ -276,16 +285,19 @@ int FillAndFlush(int fd, const std::string& text, const BlockWriter& writer) {
 bool CopyAttributes(int from, int to) {
     std::string names(256, '\0');
     ssize_t n;
-    while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 2);
+    while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 2);
     if (n < 0) return errno == ENOTSUP;  // a file system without them has none to lose
     std::string value;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); i += std::strlen(names.c_str() + i) + 1) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n);
+         i += std::strlen(names.c_str() + i) + 1) {
         const char* name = names.c_str() + i;
         const ssize_t size = ::fgetxattr(from, name, nullptr, 0);
         if (size < 0) return false;
         value.resize(static_cast<std::size_t>(size));
         const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
-        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0) return false;
+        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return false;
     }
     return true;
 }
@@ -296,7 +308,8 @@ bool CopyAttributes(int from, int to) {
 bool TakeOwnerAndMode(int fd, int oldFd, const struct stat& old) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return false;
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return false;
     // After the owner: changing it clears the set-id bits. After the
     // attributes: an access list sets the group bits.
@@ -306,7 +319,8 @@ bool TakeOwnerAndMode(int fd, int oldFd, const struct stat& old) {
 // The one file that every name and every holder of it shares is written
 // over: nothing can be swapped in beside it. Not atomic, so room is claimed
 // first and each step is checked.
-int WriteInPlace(Fd file, const struct stat& old, const std::string& text, const BlockWriter& writer) {
+int WriteInPlace(Fd file, const struct stat& old, const std::string& text,
+                 const BlockWriter& writer) {
     const bool regular = S_ISREG(old.st_mode);
     // A pipe was opened without blocking; it is written as usual.
     const int flags = ::fcntl(file.get(), F_GETFL);
@@ -316,7 +330,8 @@ int WriteInPlace(Fd file, const struct stat& old, const std::string& text, const
         errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
     int err = Write(file.get(), text, writer);
-    if (err == 0 && regular && ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) err = errno;
+    if (err == 0 && regular && ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0)
+        err = errno;
     if (err == 0 && regular && ::fsync(file.get()) != 0) err = errno;
     const int closed = file.Close();
     return err != 0 ? err : closed;
@@ -347,8 +362,9 @@ int SaveFileCarefully(const std::string& name, const std::string& text, const Bl
     // lists, a read-only file system, a running program, a directory. A pipe
     // that nobody reads fails at once instead of hanging the game.
     struct stat seen {};
-    const bool pipe = ::fstatat(place.dir.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      S_ISFIFO(seen.st_mode);
+    const bool pipe =
+        ::fstatat(place.dir.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISFIFO(seen.st_mode);
     Fd old(::openat(place.dir.get(), place.name.c_str(),
                     O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0)));
     if (!old) return errno == ENOENT ? SaveNewFile(place, text, writer, options) : errno;
@@ -356,7 +372,8 @@ int SaveFileCarefully(const std::string& name, const std::string& text, const Bl
     if (::fstat(old.get(), &st) != 0) return errno;
     // Devices and pipes are written to, never replaced by a file; a second
     // hard link would keep the old text under its other name.
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return WriteInPlace(std::move(old), st, text, writer);
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1)
+        return WriteInPlace(std::move(old), st, text, writer);
 
     Temporary temp(place);
     // The file's bits are not given to the new one until it is ours alone.
@@ -367,7 +384,8 @@ int SaveFileCarefully(const std::string& name, const std::string& text, const Bl
     if (made != 0) return made;
     // Replacing someone else's file would make it ours, and a file with an
     // access list one that others may no longer read.
-    if (!TakeOwnerAndMode(temp.fd(), old.get(), st)) return WriteInPlace(std::move(old), st, text, writer);
+    if (!TakeOwnerAndMode(temp.fd(), old.get(), st))
+        return WriteInPlace(std::move(old), st, text, writer);
     if (const int err = FillAndFlush(temp.fd(), text, writer)) return err;
     return temp.Publish(true);
 }

@@ -39,8 +39,8 @@ struct CarefulSaveOptions {
 // - Nothing else is left behind, also when the process is killed mid-save:
 //   a temporary file that a killed save left under a name is removed by the
 //   next save of the same file.
-int SaveFileCarefully(const std::string& name, const std::string& text, const BlockWriter& writer = {},
-                      const CarefulSaveOptions& options = {});
+int SaveFileCarefully(const std::string& name, const std::string& text,
+                      const BlockWriter& writer = {}, const CarefulSaveOptions& options = {});
 
 // Every temporary name a save of `name` uses: this prefix ("." + name +
 // ".saving-"), then kTemporarySuffixLength letters and digits.

@@ -49,10 +49,10 @@ void Game::CanMove() {
         return b.at(beyondCol, beyondRow) == CellState::Hole &&
                b.at(nextCol, nextRow) == CellState::Marble;
     };
-    state_.checkResult = open(c, r - 2, c, r - 1) ||   // up
-                         open(c, r + 2, c, r + 1) ||   // down
-                         open(c - 2, r, c - 1, r) ||   // left
-                         open(c + 2, r, c + 1, r);     // right
+    state_.checkResult = open(c, r - 2, c, r - 1) ||  // up
+                         open(c, r + 2, c, r + 1) ||  // down
+                         open(c - 2, r, c - 1, r) ||  // left
+                         open(c + 2, r, c + 1, r);    // right
 }
 
 void Game::IsJumpTarget() {

@@ -38,7 +38,9 @@ std::vector<std::string> ShownPieces(std::string_view name) {
     std::vector<std::string> pieces;
     while (!name.empty()) {
         std::size_t end = 1;
-        while (end < name.size() && end < 4 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+        while (end < name.size() && end < 4 &&
+               (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            ++end;
         pieces.push_back(VisibleText(name.substr(0, end)));
         name.remove_prefix(end);
     }
@@ -58,11 +60,13 @@ std::string ShownFolder(const std::string& folder) {
     std::string head, tail;
     std::size_t length = 1;  // the "…"
     std::size_t first = 0, last = pieces.size();
-    for (; first < last && length + CharacterCount(pieces[first]) <= 1 + kShownFolderLength / 2; ++first) {
+    for (; first < last && length + CharacterCount(pieces[first]) <= 1 + kShownFolderLength / 2;
+         ++first) {
         head += pieces[first];
         length += CharacterCount(pieces[first]);
     }
-    for (; last > first && length + CharacterCount(pieces[last - 1]) <= kShownFolderLength; --last) {
+    for (; last > first && length + CharacterCount(pieces[last - 1]) <= kShownFolderLength;
+         --last) {
         tail.insert(0, pieces[last - 1]);
         length += CharacterCount(pieces[last - 1]);
     }
@@ -70,13 +74,15 @@ std::string ShownFolder(const std::string& folder) {
 }
 
 bool IsJapanese(const char* localeName) {
-    return localeName && std::strncmp(localeName, "ja", 2) == 0 && std::strchr("_.@", localeName[2]);
+    return localeName && std::strncmp(localeName, "ja", 2) == 0 &&
+           std::strchr("_.@", localeName[2]);
 }
 
 // The text of `err` in `name`'s language, when that locale exists here and
 // writes UTF-8 (the message is UTF-8 whatever the process's own charset).
 bool ReasonIn(const char* name, int err, std::string& text) {
-    const locale_t locale = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+    const locale_t locale =
+        ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) return false;
     const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
     if (utf8) text = ::strerror_l(err, locale);
@@ -101,7 +107,8 @@ std::string ReasonText(int err) {
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     // The process's own locale first; one in another charset may have a
     // UTF-8 sibling.
-    if (IsJapanese(messages) && (ReasonIn(messages, err, text) || ReasonIn("ja_JP.UTF-8", err, text)))
+    if (IsJapanese(messages) &&
+        (ReasonIn(messages, err, text) || ReasonIn("ja_JP.UTF-8", err, text)))
         return text;
     // "C" has the untranslated texts, which are English.
     if (ReasonIn("C.UTF-8", err, text) || ReasonIn("C", err, text)) return text;
@@ -112,8 +119,10 @@ SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer)
     std::error_code ec;
     const std::string folder = std::filesystem::current_path(ec).string();
     if (ec) {
-        const char* where = ec == std::errc::no_such_file_or_directory ? kRemovedFolder : kUnnamedFolder;
-        return {false, where + std::string(kHistoryFileShownName) + kNotSaved + ReasonText(ec.value())};
+        const char* where =
+            ec == std::errc::no_such_file_or_directory ? kRemovedFolder : kUnnamedFolder;
+        return {false,
+                where + std::string(kHistoryFileShownName) + kNotSaved + ReasonText(ec.value())};
     }
     // The message has to say where the file went. A folder deeper than the
     // system can name in one piece cannot be shown as that place, nor the file

@@ -20,7 +20,6 @@ std::string CountCaption(int remaining);
 std::string RecordLine(int fromCol, int fromRow, int toCol, int toRow);
 
 // folder, then `separator` unless the folder already ends in it, then name.
-std::string JoinFolderAndName(const std::string& folder, char separator,
-                              const std::string& name);
+std::string JoinFolderAndName(const std::string& folder, char separator, const std::string& name);
 
 }  // namespace quorvel

@@ -24,7 +24,8 @@ WoodMap MapPlainWood() {
     for (BoardType type : kBoardTypes)
         for (int row = 0; row < Board::kSize; ++row)
             for (int col = 0; col < Board::kSize; ++col)
-                map[static_cast<int>(type)][row * Board::kSize + col] = FindPlainWood(type, col, row);
+                map[static_cast<int>(type)][row * Board::kSize + col] =
+                    FindPlainWood(type, col, row);
     return map;
 }
 
@@ -42,12 +43,9 @@ std::optional<Tile> DrawnTile(BoardType type, const Board& board, int k) {
     const int col = k % w;
     const int row = k / w;
     switch (board.at(col, row)) {
-    case CellState::Marble:
-        return Tile::ball;
-    case CellState::Hole:
-        return Tile::ball3;
-    case CellState::OffBoard:
-        break;
+    case CellState::Marble: return Tile::ball;
+    case CellState::Hole: return Tile::ball3;
+    case CellState::OffBoard: break;
     }
     if (IsPlainWood(type, col, row)) return Tile::ball4;
     return std::nullopt;

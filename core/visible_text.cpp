@@ -37,12 +37,12 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& cp) {
 }
 
 bool HidesItself(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||       // C0, DEL, C1
-           cp == 0x061C || cp == 0x200E || cp == 0x200F ||   // bidi marks
-           (cp >= 0x202A && cp <= 0x202E) ||                 // embeddings, overrides
-           (cp >= 0x2066 && cp <= 0x2069) ||                 // isolates
-           (cp >= 0x200B && cp <= 0x200D) || cp == 0xFEFF || // zero width
-           cp == 0x2028 || cp == 0x2029;                     // line, paragraph separators
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) ||         // C0, DEL, C1
+           cp == 0x061C || cp == 0x200E || cp == 0x200F ||    // bidi marks
+           (cp >= 0x202A && cp <= 0x202E) ||                  // embeddings, overrides
+           (cp >= 0x2066 && cp <= 0x2069) ||                  // isolates
+           (cp >= 0x200B && cp <= 0x200D) || cp == 0xFEFF ||  // zero width
+           cp == 0x2028 || cp == 0x2029;                      // line, paragraph separators
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 namespace quorvel::pictures {
 
 enum class Picture {
-  Background,      // the main window's wood
-  Marble,          // ball
-  PickedUpMarble,  // ball2
-  Hole,            // ball3
-  PlainWood,       // ball4
-  Icon,            // the program icon, also the About dialog's picture
-  VictoryBanner,   // the victory dialog's banner
+    Background,      // the main window's wood
+    Marble,          // ball
+    PickedUpMarble,  // ball2
+    Hole,            // ball3
+    PlainWood,       // ball4
+    Icon,            // the program icon, also the About dialog's picture
+    VictoryBanner,   // the victory dialog's banner
 };
 
 // `picture` at `ratio` (> 0) device pixels per pixel: its file's size in

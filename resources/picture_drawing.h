@@ -23,36 +23,36 @@ constexpr const char* kBannerFontFile =
 constexpr const char* kBannerFontPackage = "fonts-urw-base35";
 
 struct Rgb {
-  int r = 0, g = 0, b = 0;
+    int r = 0, g = 0, b = 0;
 };
 
 struct RgbF {
-  double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0;
 };
 
 // Inline: the tiles call them for every sample.
 inline RgbF Mix(RgbF a, RgbF b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 inline RgbF Scale(RgbF a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 inline RgbF ToF(Rgb c) { return {double(c.r), double(c.g), double(c.b)}; }
 
 inline double Clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
 inline double SmoothStep(double e0, double e1, double x) {
-  const double t = Clamp01((x - e0) / (e1 - e0));
-  return t * t * (3 - 2 * t);
+    const double t = Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3 - 2 * t);
 }
 
 using Palette = std::vector<Rgb>;
 
 // A picture as palette indices, top row first.
 struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> index;
-  IndexedImage(int w, int h) : width(w), height(h), index(std::size_t(w) * h, 0) {}
-  std::uint8_t& at(int x, int y) { return index[std::size_t(y) * width + x]; }
-  std::uint8_t at(int x, int y) const { return index[std::size_t(y) * width + x]; }
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> index;
+    IndexedImage(int w, int h) : width(w), height(h), index(std::size_t(w) * h, 0) {}
+    std::uint8_t& at(int x, int y) { return index[std::size_t(y) * width + x]; }
+    std::uint8_t at(int x, int y) const { return index[std::size_t(y) * width + x]; }
 };
 
 // ------------------------------------------------------------ noise helpers
@@ -92,8 +92,8 @@ RgbF WoodAt(int x, int y, double ratio);
 // `device` falls in the pattern of `period` pixels along one axis, and the
 // wood at a place across and a place down.
 struct WoodPlace {
-  int cell = 0;         // the pattern's pixel, 0 .. period - 1
-  double offset = 0.0;  // from that pixel's centre, -0.5 .. 0.5
+    int cell = 0;         // the pattern's pixel, 0 .. period - 1
+    double offset = 0.0;  // from that pixel's centre, -0.5 .. 0.5
 };
 WoodPlace WoodPlaceOf(int device, int period, double ratio);
 RgbF WoodBetween(WoodPlace x, WoodPlace y);
@@ -117,18 +117,18 @@ constexpr int kSamples = 4;  // per axis, for smooth edges
 // A tile drawn in full colour, `side` device pixels square, top row first;
 // `wood` marks pixels left as plain wood.
 struct TrueColourTile {
-  int side = kTile;
-  std::vector<RgbF> rgb;
-  std::vector<bool> wood;
-  explicit TrueColourTile(int side = kTile)
-      : side(side), rgb(std::size_t(side) * side), wood(std::size_t(side) * side, true) {}
+    int side = kTile;
+    std::vector<RgbF> rgb;
+    std::vector<bool> wood;
+    explicit TrueColourTile(int side = kTile)
+        : side(side), rgb(std::size_t(side) * side), wood(std::size_t(side) * side, true) {}
 };
 
 struct MarbleColours {
-  RgbF tint;       // the glass's coloured streaks
-  RgbF grey;       // the glass's grey streaks
-  RgbF highlight;  // the reflection of the light
-  double highlightStrength;
+    RgbF tint;       // the glass's coloured streaks
+    RgbF grey;       // the glass's grey streaks
+    RgbF highlight;  // the reflection of the light
+    double highlightStrength;
 };
 
 // The colours of the marble and of the picked-up marble.

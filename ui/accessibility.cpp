@@ -75,7 +75,8 @@ private:
         std::vector<QAccessibleInterface*> shown;
         for (QObject* child : widget()->children()) {
             if (auto* grid = qobject_cast<CellGrid*>(child)) {
-                if (grid->cellsVisible()) shown.push_back(QAccessible::queryAccessibleInterface(grid));
+                if (grid->cellsVisible())
+                    shown.push_back(QAccessible::queryAccessibleInterface(grid));
                 continue;
             }
             auto* control = qobject_cast<QWidget*>(child);
@@ -88,7 +89,8 @@ private:
                          [](const QAccessibleInterface* a, const QAccessibleInterface* b) {
                              const QRect ra = a->rect();
                              const QRect rb = b->rect();
-                             return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+                             return ra.top() != rb.top() ? ra.top() < rb.top()
+                                                         : ra.left() < rb.left();
                          });
         return shown;
     }

@@ -14,12 +14,9 @@ namespace {
 
 QString BoardName(BoardType type) {
     switch (type) {
-    case BoardType::Spanish:
-        return QStringLiteral("スペインタイプの盤");
-    case BoardType::French:
-        return QStringLiteral("フランスタイプの盤");
-    case BoardType::English:
-        break;
+    case BoardType::Spanish: return QStringLiteral("スペインタイプの盤");
+    case BoardType::French: return QStringLiteral("フランスタイプの盤");
+    case BoardType::English: break;
     }
     return QStringLiteral("イギリスタイプの盤");
 }
@@ -28,14 +25,10 @@ QString BoardName(BoardType type) {
 QString ContentOf(std::optional<Tile> tile) {
     if (!tile) return {};
     switch (*tile) {
-    case Tile::ball:
-        return QStringLiteral("グラス玉");
-    case Tile::ball2:
-        return QStringLiteral("持ち上げたグラス玉");
-    case Tile::ball3:
-        return QStringLiteral("空き穴");
-    case Tile::ball4:
-        break;
+    case Tile::ball: return QStringLiteral("グラス玉");
+    case Tile::ball2: return QStringLiteral("持ち上げたグラス玉");
+    case Tile::ball3: return QStringLiteral("空き穴");
+    case Tile::ball4: break;
     }
     return {};
 }

@@ -207,8 +207,10 @@ void Form1::ConnectCommands() {
     connect(Command2, &QPushButton::clicked, this, initialize);
     connect(Menu_Option_Init, &QAction::triggered, this, initialize);
     connect(MENU_OPT_ENG, &QAction::triggered, this, [this] { game_.Restart(BoardType::English); });
-    connect(MENU_OPT_SPAIN, &QAction::triggered, this, [this] { game_.Restart(BoardType::Spanish); });
-    connect(MENU_OPT_FRANCE, &QAction::triggered, this, [this] { game_.Restart(BoardType::French); });
+    connect(MENU_OPT_SPAIN, &QAction::triggered, this,
+            [this] { game_.Restart(BoardType::Spanish); });
+    connect(MENU_OPT_FRANCE, &QAction::triggered, this,
+            [this] { game_.Restart(BoardType::French); });
     connect(MenuHelpHelp, &QAction::triggered, this, &Form1::ShowHelp);
     connect(Menu_Help_Version, &QAction::triggered, this, &Form1::ShowAbout);
     connect(Command3, &QPushButton::clicked, this, &Form1::SaveProcess);
@@ -221,9 +223,7 @@ void Form1::Load() {
     game_.Restart(BoardType::English);
 }
 
-CellGrid* Form1::GridOfWidth(int width) const {
-    return width == Image1->width() ? Image1 : Image2;
-}
+CellGrid* Form1::GridOfWidth(int width) const { return width == Image1->width() ? Image1 : Image2; }
 
 const QPixmap& Form1::TileOf(Tile tile) { return pictures_->Tile(tile); }
 
@@ -271,9 +271,10 @@ void Form1::ShowAbout() { Form3::ShowModal(this); }
 
 void Form1::SaveProcess() {
     const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.state().record);
-    ::ShowMessage(this, QString::fromUtf8(result.message.data(),
-                                        static_cast<qsizetype>(result.message.size())),
-                result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
+    ::ShowMessage(
+        this,
+        QString::fromUtf8(result.message.data(), static_cast<qsizetype>(result.message.size())),
+        result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
 }
 
 void Form1::KeepFixedSize() {

@@ -25,7 +25,8 @@ Form4::Form4(QWidget* owner) : QDialog(owner) {
     // The word the banner shows, for those who cannot see it.
     Image1->setAccessibleName(QStringLiteral("Congratulation"));
     Image1->setGeometry(TwipsRect(360, 0, 4350, 990));
-    Image1->setPixmap(ScreenPicture(quorvel::pictures::Picture::VictoryBanner, devicePixelRatioF()));
+    Image1->setPixmap(
+        ScreenPicture(quorvel::pictures::Picture::VictoryBanner, devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setFocusPolicy(Qt::NoFocus);
 

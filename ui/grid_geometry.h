@@ -10,9 +10,9 @@
 // position[c] + extent[c] across and position[r] .. position[r] + extent[r]
 // down. Only the first `width` entries are used.
 struct GridGeometry {
-    int width;                    // 11 (Image1) or 8 (Image2)
-    std::array<int, 11> position; // twips from the client area's top-left
-    std::array<int, 11> extent;   // twips
+    int width;                     // 11 (Image1) or 8 (Image2)
+    std::array<int, 11> position;  // twips from the client area's top-left
+    std::array<int, 11> extent;    // twips
 
     // Pixel rectangle of cell k = column + width * row, k in 0 .. width^2 - 1.
     QRect CellRect(int k) const;
@@ -26,6 +26,4 @@ inline constexpr GridGeometry kImage1Geometry{
     {135, 135, 480, 480, 480, 480, 480, 480, 480, 135, 135}};
 
 inline constexpr GridGeometry kImage2Geometry{
-    8,
-    {840, 1080, 1320, 1800, 2280, 2760, 3360, 3600},
-    {135, 135, 480, 480, 480, 480, 135, 135}};
+    8, {840, 1080, 1320, 1800, 2280, 2760, 3360, 3600}, {135, 135, 480, 480, 480, 480, 135, 135}};

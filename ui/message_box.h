@@ -11,5 +11,4 @@ inline constexpr const char* kMessageBoxTitle = "Quorvel";
 
 // Shows `text` modally over `owner` and returns once the player has closed
 // the box (OK, Enter, Escape or the title bar's close button).
-void ShowMessage(QWidget* owner, const QString& text,
-                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon);

@@ -37,7 +37,8 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
 
 const QPixmap& WindowPictures::Tile(quorvel::Tile tile) {
     const auto i = static_cast<std::size_t>(tile);
-    if (holders_[i]->picture().isNull()) holders_[i]->setPicture(ScreenPicture(kTilePictures[i], ratio_));
+    if (holders_[i]->picture().isNull())
+        holders_[i]->setPicture(ScreenPicture(kTilePictures[i], ratio_));
     return holders_[i]->picture();
 }
 

@@ -16,7 +16,9 @@ struct AreaCase {
 };
 
 std::string NameOf(BoardType type) {
-    return type == BoardType::English ? "English" : type == BoardType::French ? "French" : "Spanish";
+    return type == BoardType::English  ? "English"
+           : type == BoardType::French ? "French"
+                                       : "Spanish";
 }
 
 void PrintTo(const AreaCase& c, std::ostream* os) { *os << NameOf(c.type); }
@@ -32,12 +34,11 @@ TEST_P(PlayingAreaTest, IsTheSquareRoundEveryHole) {
     EXPECT_EQ(area.rows, want.area.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, PlayingAreaTest,
-    ::testing::Values(AreaCase{BoardType::English, {2, 2, 7, 7}},
-                      AreaCase{BoardType::French, {2, 2, 7, 7}},
-                      AreaCase{BoardType::Spanish, {2, 2, 4, 4}}),
-    [](const auto& info) { return NameOf(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(Boards, PlayingAreaTest,
+                         ::testing::Values(AreaCase{BoardType::English, {2, 2, 7, 7}},
+                                           AreaCase{BoardType::French, {2, 2, 7, 7}},
+                                           AreaCase{BoardType::Spanish, {2, 2, 4, 4}}),
+                         [](const auto& info) { return NameOf(info.param.type); });
 
 // Every cell of every grid: a place exactly where the hand drawing has a
 // hole, and that place counts from 1 at grid column and row 2, where the

@@ -35,11 +35,11 @@ TEST(CellIndexTest, IndexTurnsIntoColumnAndRow) {
 struct ClickCase {
     const char* name;
     BoardType type;
-    std::vector<int> holes;    // cells (as indices) emptied on the fresh board
-    std::vector<int> before;   // clicks on the board's own grid, in order
-    int k;                     // the click under test
+    std::vector<int> holes;   // cells (as indices) emptied on the fresh board
+    std::vector<int> before;  // clicks on the board's own grid, in order
+    int k;                    // the click under test
     S selectionAfter;
-    std::vector<Paint> paints; // exactly what the click paints
+    std::vector<Paint> paints;  // exactly what the click paints
     bool boardChanges;
 };
 
@@ -87,25 +87,65 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClickCase{"OffBoardWhileIdle", BoardType::English, {}, {}, 24, S::Idle, {}, false},
         ClickCase{"ThinBorderCellWhileIdle", BoardType::English, {}, {}, 0, S::Idle, {}, false},
-        ClickCase{"OffBoardWhileSelected", BoardType::English, {}, {k38}, 36, S::Selected, {}, false},
-        ClickCase{"OffBoardWhileChoosingFirst", BoardType::Spanish, {}, {}, 0, S::ChooseFirst, {}, false},
-        ClickCase{"OpeningClickTakesAMarbleOff", BoardType::Spanish, {}, {}, 18, S::Idle,
-                  {{18, 8, Tile::ball3}}, true},
-        ClickCase{"PickUpAMarbleThatCanJump", BoardType::English, {}, {}, k38, S::Selected,
-                  {{k38, 11, Tile::ball2}}, false},
+        ClickCase{
+            "OffBoardWhileSelected", BoardType::English, {}, {k38}, 36, S::Selected, {}, false},
+        ClickCase{
+            "OffBoardWhileChoosingFirst", BoardType::Spanish, {}, {}, 0, S::ChooseFirst, {}, false},
+        ClickCase{"OpeningClickTakesAMarbleOff",
+                  BoardType::Spanish,
+                  {},
+                  {},
+                  18,
+                  S::Idle,
+                  {{18, 8, Tile::ball3}},
+                  true},
+        ClickCase{"PickUpAMarbleThatCanJump",
+                  BoardType::English,
+                  {},
+                  {},
+                  k38,
+                  S::Selected,
+                  {{k38, 11, Tile::ball2}},
+                  false},
         ClickCase{"MarbleWithNoJumpIsRefused", BoardType::English, {}, {}, 26, S::Idle, {}, false},
         ClickCase{"HoleWhileIdleIsRefused", BoardType::English, {}, {}, 60, S::Idle, {}, false},
-        ClickCase{"PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{k38, 11, Tile::ball}}, false},
-        ClickCase{"PickUpAgainAfterPutBack", BoardType::English, {}, {k38, k38}, k38, S::Selected,
-                  {{k38, 11, Tile::ball2}}, false},
-        // (7, 5) could jump too, yet the first marble stays picked up.
-        ClickCase{"OtherMarbleThatCouldJump", BoardType::English, {}, {k38}, 62, S::Selected, {}, false},
-        ClickCase{"OtherMarble", BoardType::English, {}, {k38}, 26, S::Selected, {}, false},
-        ClickCase{"HoleWithNoMarbleBetweenIsRefused", BoardType::English, kAround48, {48}, 46,
-                  S::Selected, {}, false},
-        ClickCase{"DiagonalHoleIsRefused", BoardType::English, kAround48, {48}, 72, S::Selected, {},
+        ClickCase{
+            "PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{k38, 11, Tile::ball}}, false},
+        ClickCase{"PickUpAgainAfterPutBack",
+                  BoardType::English,
+                  {},
+                  {k38, k38},
+                  k38,
+                  S::Selected,
+                  {{k38, 11, Tile::ball2}},
                   false},
-        ClickCase{"HoleThreeAwayIsRefused", BoardType::English, kAround48, {48}, 81, S::Selected, {},
+        // (7, 5) could jump too, yet the first marble stays picked up.
+        ClickCase{
+            "OtherMarbleThatCouldJump", BoardType::English, {}, {k38}, 62, S::Selected, {}, false},
+        ClickCase{"OtherMarble", BoardType::English, {}, {k38}, 26, S::Selected, {}, false},
+        ClickCase{"HoleWithNoMarbleBetweenIsRefused",
+                  BoardType::English,
+                  kAround48,
+                  {48},
+                  46,
+                  S::Selected,
+                  {},
+                  false},
+        ClickCase{"DiagonalHoleIsRefused",
+                  BoardType::English,
+                  kAround48,
+                  {48},
+                  72,
+                  S::Selected,
+                  {},
+                  false},
+        ClickCase{"HoleThreeAwayIsRefused",
+                  BoardType::English,
+                  kAround48,
+                  {48},
+                  81,
+                  S::Selected,
+                  {},
                   false}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
@@ -120,8 +160,9 @@ TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
 
     game.CellClick(60, 11);
     // From, landing, then the marble jumped over, in that order.
-    EXPECT_EQ(view.paints,
-              (std::vector<Paint>{{38, 11, Tile::ball3}, {60, 11, Tile::ball}, {49, 11, Tile::ball3}}));
+    EXPECT_EQ(
+        view.paints,
+        (std::vector<Paint>{{38, 11, Tile::ball3}, {60, 11, Tile::ball}, {49, 11, Tile::ball3}}));
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, view.record.size() - 1);
     EXPECT_EQ(view.caption, "あと 31個");
@@ -160,10 +201,11 @@ TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
     };
     // The Spanish board keeps a French board's leftovers in columns 8..10: a
     // stray 11-wide click there must not play on them.
-    const Stray strays[] = {{BoardType::Spanish, 5 + 11 * 5, 11}, {BoardType::Spanish, 8 + 11 * 5, 11},
-                            {BoardType::English, 18, 8},          {BoardType::English, -1, 11},
-                            {BoardType::English, 121, 11},        {BoardType::Spanish, 64, 8},
-                            {BoardType::English, 38, 0},          {BoardType::English, 143, 12}};
+    const Stray strays[] = {
+        {BoardType::Spanish, 5 + 11 * 5, 11}, {BoardType::Spanish, 8 + 11 * 5, 11},
+        {BoardType::English, 18, 8},          {BoardType::English, -1, 11},
+        {BoardType::English, 121, 11},        {BoardType::Spanish, 64, 8},
+        {BoardType::English, 38, 0},          {BoardType::English, 143, 12}};
     for (const Stray& s : strays) {
         RecordingView view;
         Game game(view);

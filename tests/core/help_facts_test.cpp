@@ -149,8 +149,8 @@ std::vector<ShownJump> SolutionInHelp(const std::string& html) {
     const std::regex item("<li>([^<]*)</li>");
     const std::regex jump(R"(\(\s*(\d+),\s*(\d+)\)-\(\s*(\d+),\s*(\d+)\))");
     std::vector<ShownJump> jumps;
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), item);
+         it != std::sregex_iterator(); ++it) {
         const std::string text = (*it)[1];
         std::smatch m;
         if (!std::regex_match(text, m, jump)) {
@@ -203,16 +203,36 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 TEST(HelpFactsTest, HelpFileUsesOnlyWhatTheViewerShows) {
     const std::string html = HelpText();
     const std::map<std::string, std::set<std::string>> allowed = {
-        {"html", {"lang"}}, {"head", {}}, {"body", {}}, {"meta", {"charset", "http-equiv", "content"}},
-        {"title", {}}, {"h1", {}}, {"h2", {}}, {"h3", {}}, {"p", {}}, {"ul", {}}, {"ol", {}},
-        {"li", {}}, {"table", {"border", "cellspacing", "cellpadding"}}, {"tr", {}}, {"td", {}},
-        {"th", {}}, {"a", {"href", "name"}}, {"img", {"src", "width", "height", "alt"}},
-        {"b", {}}, {"strong", {}}, {"em", {}}, {"i", {}}, {"br", {}}, {"hr", {}}};
+        {"html", {"lang"}},
+        {"head", {}},
+        {"body", {}},
+        {"meta", {"charset", "http-equiv", "content"}},
+        {"title", {}},
+        {"h1", {}},
+        {"h2", {}},
+        {"h3", {}},
+        {"p", {}},
+        {"ul", {}},
+        {"ol", {}},
+        {"li", {}},
+        {"table", {"border", "cellspacing", "cellpadding"}},
+        {"tr", {}},
+        {"td", {}},
+        {"th", {}},
+        {"a", {"href", "name"}},
+        {"img", {"src", "width", "height", "alt"}},
+        {"b", {}},
+        {"strong", {}},
+        {"em", {}},
+        {"i", {}},
+        {"br", {}},
+        {"hr", {}}};
     const std::regex tag(R"(<(/?)([a-zA-Z0-9]+)((?:\s+[a-zA-Z-]+="[^"]*")*)\s*>)");
     const std::regex attribute(R"(([a-zA-Z-]+)="([^"]*)\")");
     std::set<std::string> names, targets;
     int tables = 0, deepest = 0, tags = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag);
+         it != std::sregex_iterator(); ++it) {
         ++tags;
         const bool closing = (*it)[1] == "/";
         const std::string element = (*it)[2], attributes = (*it)[3];
@@ -229,7 +249,8 @@ TEST(HelpFactsTest, HelpFileUsesOnlyWhatTheViewerShows) {
         }
         if (given.count("name")) names.insert(given["name"]);
         if (given.count("href")) {
-            EXPECT_EQ(given["href"].rfind('#', 0), 0u) << "a link out of the file: " << given["href"];
+            EXPECT_EQ(given["href"].rfind('#', 0), 0u)
+                << "a link out of the file: " << given["href"];
             targets.insert(given["href"].substr(1));
         }
         if (element == "img") {

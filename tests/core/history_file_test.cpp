@@ -71,12 +71,41 @@ const ShownFolderCase kShownFolders[] = {
     {"EightyCharacters", "/" + std::string(79, 'a'), "/" + std::string(79, 'a')},
     {"EightyOneCharacters", "/" + std::string(40, 'a') + std::string(40, 'z'),
      "/" + std::string(39, 'a') + "…" + std::string(39, 'z')},
-    {"EightyWideCharacters", "/" + [] { std::string s; for (int i = 0; i < 79; ++i) s += "あ"; return s; }(),
-     "/" + [] { std::string s; for (int i = 0; i < 79; ++i) s += "あ"; return s; }()},
-    {"LongWideCharacters", "/" + [] { std::string s; for (int i = 0; i < 50; ++i) s += "あい"; return s; }(),
-     "/" + [] { std::string s; for (int i = 0; i < 19; ++i) s += "あい"; return s + "あ…"; }() +
-         [] { std::string s = "い"; for (int i = 0; i < 19; ++i) s += "あい"; return s; }()},
-    {"RightToLeftOverride", "/home/\u202E" "txt.exe", "/home/\\u202Etxt.exe"},
+    {"EightyWideCharacters",
+     "/" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 79; ++i) s += "あ";
+             return s;
+         }(),
+     "/" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 79; ++i) s += "あ";
+             return s;
+         }()},
+    {"LongWideCharacters",
+     "/" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 50; ++i) s += "あい";
+             return s;
+         }(),
+     "/" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 19; ++i) s += "あい";
+             return s + "あ…";
+         }() +
+         [] {
+             std::string s = "い";
+             for (int i = 0; i < 19; ++i) s += "あい";
+             return s;
+         }()},
+    {"RightToLeftOverride",
+     "/home/\u202E"
+     "txt.exe",
+     "/home/\\u202Etxt.exe"},
     {"NewlineAndTab", "/tmp/a\nb\tc", "/tmp/a\\nb\\tc"},
     {"InvalidByte", "/x\xFF", "/x\\xFF"},
     {"EscapeNotCutAtTheStart", "/" + std::string(37, 'a') + "\x01" + std::string(60, 'b'),
@@ -95,7 +124,9 @@ TEST_P(ShownFolderTest, MessagesShowTheFolderReadablyAndEndWithTheFileName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ShownFolderTest, ::testing::ValuesIn(kShownFolders),
-                         [](const ::testing::TestParamInfo<ShownFolderCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ShownFolderCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(HistoryFileTest, FailedSaveSaysSoAndKeepsTheOldFile) {
     // A directory in the file's place stops the save even for root.

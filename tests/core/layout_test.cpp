@@ -8,9 +8,7 @@
 namespace quorvel {
 namespace {
 
-char Symbol(CellState s) {
-    return s == CellState::Marble ? 'O' : s == CellState::Hole ? '.' : '-';
-}
+char Symbol(CellState s) { return s == CellState::Marble ? 'O' : s == CellState::Hole ? '.' : '-'; }
 
 struct FreshBoard {
     BoardType type;
@@ -23,12 +21,9 @@ struct FreshBoard {
 
 std::string BoardName(BoardType type) {
     switch (type) {
-    case BoardType::Spanish:
-        return "Spanish";
-    case BoardType::French:
-        return "French";
-    case BoardType::English:
-        break;
+    case BoardType::Spanish: return "Spanish";
+    case BoardType::French: return "French";
+    case BoardType::English: break;
     }
     return "English";
 }
@@ -58,10 +53,11 @@ TEST_P(FreshBoardTest, MatchesItsLayoutCountAndCaption) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllBoards, FreshBoardTest,
-    ::testing::Values(FreshBoard{BoardType::English, &kEnglishDrawing, 11, 32, "あと 32個", 32},
-                      FreshBoard{BoardType::French, &kFrenchDrawing, 11, 36, "あと 36個", 36},
-                      // 16 marbles, but the count already leaves out the one the opening click takes.
-                      FreshBoard{BoardType::Spanish, &kSpanishDrawing, 8, 15, "あと 15個", 16}),
+    ::testing::Values(
+        FreshBoard{BoardType::English, &kEnglishDrawing, 11, 32, "あと 32個", 32},
+        FreshBoard{BoardType::French, &kFrenchDrawing, 11, 36, "あと 36個", 36},
+        // 16 marbles, but the count already leaves out the one the opening click takes.
+        FreshBoard{BoardType::Spanish, &kSpanishDrawing, 8, 15, "あと 15個", 16}),
     [](const ::testing::TestParamInfo<FreshBoard>& info) { return BoardName(info.param.type); });
 
 TEST(LayoutTest, BoardTypeValuesAreFixed) {

@@ -9,7 +9,8 @@ namespace quorvel {
 namespace {
 
 TEST(TextRulesTest, NumbersCarryOneBlankOrAMinusSign) {
-    const std::pair<int, const char*> cases[] = {{0, " 0"}, {3, " 3"}, {32, " 32"}, {-4, "-4"}, {-12, "-12"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, " 0"}, {3, " 3"}, {32, " 32"}, {-4, "-4"}, {-12, "-12"}};
     for (const auto& [n, text] : cases) EXPECT_EQ(NumberToText(n), text);
     EXPECT_EQ(CountCaption(32), "あと 32個");
     EXPECT_EQ(CountCaption(1), "あと 1個");

@@ -72,30 +72,30 @@ TEST_P(RestartTest, SetsUpDrawsTellsThenSelects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, RestartTest,
-    ::testing::Values(
-        RestartCase{"English",
-                    BoardType::English,
-                    {"caption あと 32個", "record 0", "draw 32 selection 1"},
-                    SelectionState::Idle},
-        RestartCase{"French",
-                    BoardType::French,
-                    {"caption あと 36個", "record 0", "draw 36 selection 1"},
-                    SelectionState::Idle},
-        RestartCase{"Spanish",
-                    BoardType::Spanish,
-                    {"caption あと 15個", "record 0", "draw 16 selection 1", "message selection 1"},
-                    SelectionState::ChooseFirst}),
+    ::testing::Values(RestartCase{"English",
+                                  BoardType::English,
+                                  {"caption あと 32個", "record 0", "draw 32 selection 1"},
+                                  SelectionState::Idle},
+                      RestartCase{"French",
+                                  BoardType::French,
+                                  {"caption あと 36個", "record 0", "draw 36 selection 1"},
+                                  SelectionState::Idle},
+                      RestartCase{"Spanish",
+                                  BoardType::Spanish,
+                                  {"caption あと 15個", "record 0", "draw 16 selection 1",
+                                   "message selection 1"},
+                                  SelectionState::ChooseFirst}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 TEST(RestartTest, OnlyTheSpanishBoardTellsHowToStart) {
     RecordingView view;
     Game game(view);
-    for (BoardType type : {BoardType::English, BoardType::French, BoardType::Spanish,
-                           BoardType::Spanish})
+    for (BoardType type :
+         {BoardType::English, BoardType::French, BoardType::Spanish, BoardType::Spanish})
         game.Restart(type);
     game.Restart();  // the board in play again: Spanish
-    EXPECT_EQ(view.messages,
-              std::vector<std::string>(3, "はじめにとるグラス玉をクリックしてからゲーム開始です。"));
+    EXPECT_EQ(view.messages, std::vector<std::string>(
+                                 3, "はじめにとるグラス玉をクリックしてからゲーム開始です。"));
 }
 
 // What a drawing gives each cell: 'o' ball, '.' ball3, '#' ball4, '-' none.

@@ -92,7 +92,7 @@ std::array<int, 6> ColourParities(const GameState& s) {
                 ++sum[(c + r) % 3];
                 ++diff[(c - r + 33) % 3];
             }
-    return {(sum[0] + sum[1]) & 1, (sum[1] + sum[2]) & 1, (sum[0] + sum[2]) & 1,
+    return {(sum[0] + sum[1]) & 1,   (sum[1] + sum[2]) & 1,   (sum[0] + sum[2]) & 1,
             (diff[0] + diff[1]) & 1, (diff[1] + diff[2]) & 1, (diff[0] + diff[2]) & 1};
 }
 
@@ -112,7 +112,8 @@ TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
             for (int rr = 0; rr < 11; ++rr)
                 for (int cc = 0; cc < 11; ++cc)
                     if (last.board.at(cc, rr) != CellState::OffBoard)
-                        last.board.set(cc, rr, cc == c && rr == r ? CellState::Marble : CellState::Hole);
+                        last.board.set(cc, rr,
+                                       cc == c && rr == r ? CellState::Marble : CellState::Hole);
             EXPECT_NE(ColourParities(last), startParities) << "one marble at " << c << "," << r;
         }
 

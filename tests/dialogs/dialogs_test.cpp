@@ -22,10 +22,14 @@ void ShowDialog(const QString& name, QWidget* owner) {
         Form4::ShowModal(owner);
 }
 
-QImage Picture(const QString& resource) { return QImage(resource).convertToFormat(QImage::Format_RGB32); }
+QImage Picture(const QString& resource) {
+    return QImage(resource).convertToFormat(QImage::Format_RGB32);
+}
 
 // The widget's own pixels as drawn on screen.
-QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 bool SamePixels(const QImage& shown, const QImage& picture, QPoint at) {
     for (int y = 0; y < picture.height(); ++y)
@@ -101,12 +105,18 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("rect");  // pixels: the design twips / 15
-        QTest::newRow("About picture") << "Form3" << "Picture1" << QRect(8, 16, 41, 41);
-        QTest::newRow("About title") << "Form3" << "Label1" << QRect(56, 24, 201, 25);
-        QTest::newRow("About notice") << "Form3" << "Label2" << QRect(8, 56, 249, 33);
-        QTest::newRow("About button") << "Form3" << "Command1" << QRect(80, 96, 65, 25);
-        QTest::newRow("victory banner") << "Form4" << "Image1" << QRect(24, 0, 290, 66);
-        QTest::newRow("victory button") << "Form4" << "Command1" << QRect(136, 72, 81, 25);
+        QTest::newRow("About picture") << "Form3"
+                                       << "Picture1" << QRect(8, 16, 41, 41);
+        QTest::newRow("About title") << "Form3"
+                                     << "Label1" << QRect(56, 24, 201, 25);
+        QTest::newRow("About notice") << "Form3"
+                                      << "Label2" << QRect(8, 56, 249, 33);
+        QTest::newRow("About button") << "Form3"
+                                      << "Command1" << QRect(80, 96, 65, 25);
+        QTest::newRow("victory banner") << "Form4"
+                                        << "Image1" << QRect(24, 0, 290, 66);
+        QTest::newRow("victory button") << "Form4"
+                                        << "Command1" << QRect(136, 72, 81, 25);
     }
     void controlsSitAtTheirDesignRects() {
         QFETCH(QString, dialog);
@@ -172,7 +182,8 @@ private slots:
         QVERIFY(label2Text.startsWith(QStringLiteral("© 2026")));
         QVERIFY(!label2Text.contains(QLatin1Char('\n')));
         // Centred in its box, the whole line stays left of the window's edge.
-        QVERIFY2(noticeCentre + noticeWidth / 2.0 <= clientWidth, qPrintable(QString::number(noticeWidth)));
+        QVERIFY2(noticeCentre + noticeWidth / 2.0 <= clientWidth,
+                 qPrintable(QString::number(noticeWidth)));
         QCOMPARE(buttonText, QStringLiteral("Ok"));
         QVERIFY(opaque);
         // The labels reach past the right edge and are cut off there.

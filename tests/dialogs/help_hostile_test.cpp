@@ -44,14 +44,14 @@ QByteArray Page(const QByteArray& body) {
     return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
 }
 
-
 // Every open or read of a file in the watched folders, as inotify reports it.
 class OpenWatch {
 public:
     OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
     ~OpenWatch() { ::close(fd_); }
     bool Watch(const QString& folder) {
-        return inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >= 0;
+        return inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >=
+               0;
     }
     // Names of what was opened or read since the last call.
     QStringList Seen() {
@@ -60,7 +60,8 @@ public:
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (char* p = buffer; p < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                seen << (event->len ? QString::fromLocal8Bit(event->name) : QStringLiteral("(the folder)"));
+                seen << (event->len ? QString::fromLocal8Bit(event->name)
+                                    : QStringLiteral("(the folder)"));
                 p += sizeof(inotify_event) + event->len;
             }
         return seen;
@@ -69,7 +70,6 @@ public:
 private:
     int fd_;
 };
-
 
 // What a case expects: a message that says `says`, or (says empty) the
 // viewer with `pictures` pictures of which those listed as `decoded` show
@@ -141,7 +141,8 @@ private slots:
 
         QString message;
         ModalWatch box([&](QWidget* w) {
-            if (auto* b = qobject_cast<QMessageBox*>(w)) message = b->text() + '\n' + b->informativeText();
+            if (auto* b = qobject_cast<QMessageBox*>(w))
+                message = b->text() + '\n' + b->informativeText();
             w->close();
         });
         QElapsedTimer clock;
@@ -164,11 +165,13 @@ private slots:
         } else {
             QVERIFY2(message.isEmpty(), qPrintable(message));
             QVERIFY(viewer && viewer->isVisible());
-            const QList<QImage> shown = ShownPictures(viewer->findChild<QTextBrowser*>()->document());
+            const QList<QImage> shown =
+                ShownPictures(viewer->findChild<QTextBrowser*>()->document());
             QCOMPARE(shown.size(), c.expected.pictures);
             for (int i = 0; i < shown.size(); ++i) {
                 const bool decoded = c.expected.decoded.contains(i);
-                QVERIFY2(decoded == (shown[i].size() != QSize(1, 1)), qPrintable(QString::number(i)));
+                QVERIFY2(decoded == (shown[i].size() != QSize(1, 1)),
+                         qPrintable(QString::number(i)));
             }
         }
         QCOMPARE(watch.Seen(), QStringList());
@@ -185,12 +188,23 @@ private slots:
         SmallPicture(Qt::red).save(QStringLiteral("a.png"));
         QDir(help_).mkdir(QStringLiteral("sub"));
         SmallPicture(Qt::green).save(QStringLiteral("sub/b.png"));
-        const QByteArray names[] = {"a.png", "./a.png", "sub/b.png", "sub/../a.png", "pic.png",
-                                    "dirlink/../secret.png", "dirlink/cert.png", "../outside/secret.png",
+        const QByteArray names[] = {"a.png",
+                                    "./a.png",
+                                    "sub/b.png",
+                                    "sub/../a.png",
+                                    "pic.png",
+                                    "dirlink/../secret.png",
+                                    "dirlink/cert.png",
+                                    "../outside/secret.png",
                                     QFile::encodeName(outside_ + "/secret.png"),
-                                    "file://" + QFile::encodeName(outside_ + "/secret.png"), "/dev/zero",
-                                    "zero.png", "pipe.png", "f", "data:image/png;base64,iVBORw0KGgo=",
-                                    "qrc:/pictures/quorvel.png", "https://example.invalid/a.png"};
+                                    "file://" + QFile::encodeName(outside_ + "/secret.png"),
+                                    "/dev/zero",
+                                    "zero.png",
+                                    "pipe.png",
+                                    "f",
+                                    "data:image/png;base64,iVBORw0KGgo=",
+                                    "qrc:/pictures/quorvel.png",
+                                    "https://example.invalid/a.png"};
         QByteArray body;
         for (const QByteArray& name : names) body += "<img src=\"" + name + "\">";
         WriteFile(QStringLiteral("pelq.hlp"), Page(body));
@@ -203,7 +217,8 @@ private slots:
         });
         const HelpText text = ReadHelpFile(QStringLiteral("pelq.hlp"));
         QVERIFY(text.ok);
-        viewer.ShowContents(QDir(help_).filePath(QStringLiteral("pelq.hlp")), PrepareHelpPage(text.text));
+        viewer.ShowContents(QDir(help_).filePath(QStringLiteral("pelq.hlp")),
+                            PrepareHelpPage(text.text));
         const QStringList expected = {help_ + "/a.png", help_ + "/sub/b.png", help_ + "/f"};
         QCOMPARE(opened, expected);
         const QList<QImage> shown = ShownPictures(viewer.findChild<QTextBrowser*>()->document());
@@ -250,7 +265,8 @@ private:
              [](const QString& f) { Help(f, Repeat("<table><tr><td>", 25) + "x"); },
              {QStringLiteral("表の中の表が深すぎます（3 段")}},
             {"tables 30 deep",
-             [](const QString& f) { Help(f, Repeat("<table><tr><td>", 30)); }, {QStringLiteral("3 段")}},
+             [](const QString& f) { Help(f, Repeat("<table><tr><td>", 30)); },
+             {QStringLiteral("3 段")}},
             {"3,000 open tables (45 KB)",
              [](const QString& f) { Help(f, Repeat("<table><tr><td>", 3000)); },
              {QStringLiteral("タグが多すぎます")}},
@@ -258,14 +274,16 @@ private:
              [](const QString& f) {
                  const QByteArray big = "99999999";
                  Pictures(f, SmallPicture(Qt::red), 1);
-                 Help(f, Page(Repeat("<table border=" + big + " cellspacing=" + big + " cellpadding=" + big +
-                                         " width=" + big + "><tr><td colspan=" + big + " rowspan=" + big +
-                                         " width=" + big + " height=" + big + "><font size=" + big +
-                                         " style=\"margin:" + big + "px;font-size:" + big + "px\">" +
-                                         "<img src=p0.png width=" + big + " height=" + big +
-                                         " hspace=" + big + " vspace=" + big + ">" + "</font></td></tr></table>" +
-                                         "<img src=p0.png width=-1 height=" + big + "%>",
-                                     1)));
+                 Help(f,
+                      Page(Repeat(
+                          "<table border=" + big + " cellspacing=" + big + " cellpadding=" + big +
+                              " width=" + big + "><tr><td colspan=" + big + " rowspan=" + big +
+                              " width=" + big + " height=" + big + "><font size=" + big +
+                              " style=\"margin:" + big + "px;font-size:" + big + "px\">" +
+                              "<img src=p0.png width=" + big + " height=" + big + " hspace=" + big +
+                              " vspace=" + big + ">" + "</font></td></tr></table>" +
+                              "<img src=p0.png width=-1 height=" + big + "%>",
+                          1)));
              },
              {QString(), 2, {0, 1}}},
             {"4 MiB on one line",
@@ -292,7 +310,9 @@ private:
              },
              {QStringLiteral("要素の入れ子が深すぎます（32 段")}},
             {"4,000 levels of div in a large file",
-             [](const QString& f) { Help(f, Page(Repeat("<div>", 4000) + QByteArray(900 * 1000, 'x'))); },
+             [](const QString& f) {
+                 Help(f, Page(Repeat("<div>", 4000) + QByteArray(900 * 1000, 'x')));
+             },
              {QStringLiteral("タグが多すぎます（4000 個")}},
             {"400 levels of div, ul, ol, b, blockquote, font, span and pre",
              [](const QString& f) {
@@ -320,21 +340,26 @@ private:
                  QImage noise(800, 800, QImage::Format_RGB32);
                  QRandomGenerator random(15);
                  for (int y = 0; y < noise.height(); ++y)
-                     for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random.generate());
+                     for (int x = 0; x < noise.width(); ++x)
+                         noise.setPixel(x, y, random.generate());
                  Pictures(f, noise, 1);
-                 QVERIFY(QFileInfo(QDir(f).filePath(QStringLiteral("p0.png"))).size() > 1024 * 1024);
+                 QVERIFY(QFileInfo(QDir(f).filePath(QStringLiteral("p0.png"))).size() >
+                         1024 * 1024);
                  Help(f, Page(PictureTags(1)));
              },
              {QString(), 1, {}}},
             {"pictures through links, .., URLs, a pipe and /dev/zero",
              [](const QString& f) {
-                 const QByteArray outside = QFile::encodeName(QFileInfo(f + "/../outside").canonicalFilePath());
+                 const QByteArray outside =
+                     QFile::encodeName(QFileInfo(f + "/../outside").canonicalFilePath());
                  Help(f, Page("<img src=\"pic.png\"><img src=\"dirlink/../secret.png\">"
                               "<img src=\"dirlink/cert.png\"><img src=\"../outside/secret.png\">"
-                              "<img src=\"" + outside + "/secret.png\"><img src=\"file://" + outside +
+                              "<img src=\"" +
+                              outside + "/secret.png\"><img src=\"file://" + outside +
                               "/secret.png\"><img src=\"/dev/zero\"><img src=\"file:///dev/zero\">"
                               "<img src=\"zero.png\"><img src=\"pipe.png\"><img src=\"f\">"
-                              "<table background=\"pic.png\"><tr><td background=\"pic.png\">t</td></tr></table>"
+                              "<table background=\"pic.png\"><tr><td "
+                              "background=\"pic.png\">t</td></tr></table>"
                               "<body background=\"pic.png\">"));
              },
              {QString(), 11, {}}},

@@ -27,7 +27,6 @@
 
 namespace {
 
-
 QList<HelpViewer*> Viewers() {
     QList<HelpViewer*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -38,7 +37,8 @@ QList<HelpViewer*> Viewers() {
 QTextBrowser* Browser(HelpViewer* viewer) { return viewer->findChild<QTextBrowser*>(); }
 
 QByteArray Page(const QString& marker) {
-    return QStringLiteral("<html><body><a name=\"contents\"></a><h1>目次</h1><p>%1</p></body></html>")
+    return QStringLiteral(
+               "<html><body><a name=\"contents\"></a><h1>目次</h1><p>%1</p></body></html>")
         .arg(marker)
         .toUtf8();
 }
@@ -70,7 +70,6 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, middle);
     return true;
 }
-
 
 enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, Nul, VeryLarge, Folder, Pipe, NoName };
 
@@ -112,8 +111,10 @@ private slots:
         QTest::addColumn<QString>("path");
         // The separator rule itself is the core's and tested there; here the
         // folder's characters must come through the toolkit's strings.
-        QTest::newRow("non-ASCII folder") << "/home/ゲーム" << "/home/ゲーム/PELQ.HLP";
-        QTest::newRow("non-ASCII folder ending in /") << "/home/ゲーム/" << "/home/ゲーム/PELQ.HLP";
+        QTest::newRow("non-ASCII folder") << "/home/ゲーム"
+                                          << "/home/ゲーム/PELQ.HLP";
+        QTest::newRow("non-ASCII folder ending in /") << "/home/ゲーム/"
+                                                      << "/home/ゲーム/PELQ.HLP";
     }
     void helpFilePathAddsOneSeparator() {
         QFETCH(QString, folder);
@@ -151,21 +152,25 @@ private slots:
         QTest::addColumn<QStringList>("inProgram");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("expected");  // "current/NAME" or "program/NAME"
-        QTest::newRow("current directory") << QStringList{"pelq.hlp"} << QStringList{}
-                                           << "pelq.hlp" << "current/pelq.hlp";
+        QTest::newRow("current directory") << QStringList{"pelq.hlp"} << QStringList{} << "pelq.hlp"
+                                           << "current/pelq.hlp";
         QTest::newRow("program folder") << QStringList{} << QStringList{"@.hlp"} << "@.hlp"
                                         << "program/@.hlp";
         QTest::newRow("current directory first")
-            << QStringList{"@.hlp"} << QStringList{"@.hlp"} << "@.hlp" << "current/@.hlp";
-        QTest::newRow("capitals from small letters") << QStringList{"PELQ.HLP"} << QStringList{}
-                                                     << "pelq.hlp" << "current/PELQ.HLP";
-        QTest::newRow("exact spelling first") << QStringList{"PELQ.HLP", "pelq.hlp", "Pelq.hlp"}
-                                              << QStringList{} << "pelq.hlp"
-                                              << "current/pelq.hlp";
+            << QStringList{"@.hlp"} << QStringList{"@.hlp"} << "@.hlp"
+            << "current/@.hlp";
+        QTest::newRow("capitals from small letters")
+            << QStringList{"PELQ.HLP"} << QStringList{} << "pelq.hlp"
+            << "current/PELQ.HLP";
+        QTest::newRow("exact spelling first")
+            << QStringList{"PELQ.HLP", "pelq.hlp", "Pelq.hlp"} << QStringList{} << "pelq.hlp"
+            << "current/pelq.hlp";
         QTest::newRow("any case in the program folder")
-            << QStringList{} << QStringList{"@.HLP"} << "@.hlp" << "program/@.HLP";
+            << QStringList{} << QStringList{"@.HLP"} << "@.hlp"
+            << "program/@.HLP";
         QTest::newRow("any case here before exact there")
-            << QStringList{"@.HLP"} << QStringList{"@.hlp"} << "@.hlp" << "current/@.HLP";
+            << QStringList{"@.HLP"} << QStringList{"@.hlp"} << "@.hlp"
+            << "current/@.HLP";
     }
     void findsTheFile() {
         QFETCH(QStringList, inCurrent);
@@ -189,8 +194,9 @@ private slots:
         const QString text = Browser(viewers.first())->toPlainText();
         QVERIFY2(text.contains(name(expected)), qPrintable(text));
         const QString folder = expected.startsWith("current") ? cwd_->path() : programDir_;
-        QCOMPARE(QFileInfo(viewers.first()->shownFile()).absoluteFilePath(),
-                 QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
+        QCOMPARE(
+            QFileInfo(viewers.first()->shownFile()).absoluteFilePath(),
+            QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
     }
 
     // A folder of any size costs three looks for the usual spellings; only
@@ -425,14 +431,16 @@ private slots:
         QVERIFY(picture.save(QStringLiteral("help/dot.png")));
         QVERIFY(picture.save(QStringLiteral("dot.png")));
         const QString above = QDir(cwd_->path()).filePath(QStringLiteral("dot.png"));
-        const QStringList refused = {QStringLiteral("../dot.png"), above,
-                                     QUrl::fromLocalFile(above).toString(),
-                                     QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/zero")};
-        QString html = QStringLiteral("<html><body><a name=\"contents\"></a><p>pictures</p>"
-                                      "<img src=\"dot.png\">");
+        const QStringList refused = {
+            QStringLiteral("../dot.png"), above, QUrl::fromLocalFile(above).toString(),
+            QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/zero")};
+        QString html = QStringLiteral(
+            "<html><body><a name=\"contents\"></a><p>pictures</p>"
+            "<img src=\"dot.png\">");
         for (const QString& src : refused) html += QStringLiteral("<img src=\"%1\">").arg(src);
         help_->setHelpFile(QStringLiteral("help/pelq.hlp"));
-        WriteFile(QStringLiteral("help/pelq.hlp"), (html + QStringLiteral("</body></html>")).toUtf8());
+        WriteFile(QStringLiteral("help/pelq.hlp"),
+                  (html + QStringLiteral("</body></html>")).toUtf8());
 
         QElapsedTimer clock;
         clock.start();

@@ -37,33 +37,35 @@ private slots:
         QTest::addColumn<QRect>("expected");
         const QSize help(562, 545);
         const QRect screen(0, 0, 1024, 768);
-        QTest::newRow("right of the game") << QRect(100, 80, 307, 373) << help << screen
-                                           << QRect(407, 80, 562, 545);
-        QTest::newRow("room on both sides: right") << QRect(800, 100, 307, 373) << help
-                                                   << QRect(0, 0, 1920, 1080) << QRect(1107, 100, 562, 545);
-        QTest::newRow("exactly room on the right") << QRect(155, 80, 307, 373) << help << screen
-                                                   << QRect(462, 80, 562, 545);
-        QTest::newRow("left of a game at the right edge") << QRect(717, 80, 307, 373) << help << screen
-                                                          << QRect(155, 80, 562, 545);
-        QTest::newRow("exactly room on the left") << QRect(562, 80, 307, 373) << help << screen
-                                                  << QRect(0, 80, 562, 545);
+        QTest::newRow("right of the game")
+            << QRect(100, 80, 307, 373) << help << screen << QRect(407, 80, 562, 545);
+        QTest::newRow("room on both sides: right")
+            << QRect(800, 100, 307, 373) << help << QRect(0, 0, 1920, 1080)
+            << QRect(1107, 100, 562, 545);
+        QTest::newRow("exactly room on the right")
+            << QRect(155, 80, 307, 373) << help << screen << QRect(462, 80, 562, 545);
+        QTest::newRow("left of a game at the right edge")
+            << QRect(717, 80, 307, 373) << help << screen << QRect(155, 80, 562, 545);
+        QTest::newRow("exactly room on the left")
+            << QRect(562, 80, 307, 373) << help << screen << QRect(0, 80, 562, 545);
         QTest::newRow("raised to end at the screen's bottom")
             << QRect(717, 395, 307, 373) << help << screen << QRect(155, 223, 562, 545);
-        QTest::newRow("lowered to the screen's top") << QRect(100, -30, 307, 373) << help << screen
-                                                     << QRect(407, 0, 562, 545);
+        QTest::newRow("lowered to the screen's top")
+            << QRect(100, -30, 307, 373) << help << screen << QRect(407, 0, 562, 545);
         // 800 x 600: the help fits beside the game on neither side.
         QTest::newRow("no room: over the game, right side roomier")
-            << QRect(200, 50, 300, 300) << help << QRect(0, 0, 800, 600) << QRect(238, 50, 562, 545);
+            << QRect(200, 50, 300, 300) << help << QRect(0, 0, 800, 600)
+            << QRect(238, 50, 562, 545);
         QTest::newRow("no room: over the game, left side roomier")
             << QRect(450, 0, 300, 300) << help << QRect(0, 0, 800, 600) << QRect(0, 0, 562, 545);
-        QTest::newRow("larger than the screen") << QRect(0, 0, 307, 373) << help << QRect(0, 0, 640, 480)
-                                                << QRect(78, 0, 562, 480);
+        QTest::newRow("larger than the screen")
+            << QRect(0, 0, 307, 373) << help << QRect(0, 0, 640, 480) << QRect(78, 0, 562, 480);
         // A second screen to the right of the first, and a panel at the top.
         QTest::newRow("second screen") << QRect(1100, 120, 307, 373) << help
                                        << QRect(1024, 28, 1280, 996) << QRect(1407, 120, 562, 545);
-        QTest::newRow("left edge of the second screen") << QRect(1800, 28, 307, 373) << help
-                                                        << QRect(1024, 28, 1280, 996)
-                                                        << QRect(1238, 28, 562, 545);
+        QTest::newRow("left edge of the second screen")
+            << QRect(1800, 28, 307, 373) << help << QRect(1024, 28, 1280, 996)
+            << QRect(1238, 28, 562, 545);
     }
     void frameBesideTheGame() {
         QFETCH(QRect, game);

@@ -65,10 +65,12 @@ SeenBox Show(QWidget* owner, QMessageBox::Icon icon) {
         seen.textLeft = text->mapTo(box, QPoint(0, 0)).x();
         seen.buttonRowLeft = ok->parentWidget()->mapTo(box, QPoint(0, 0)).x();
         seen.marginLeft = box->layout()->contentsMargins().left();
-        if (picture && picture->isVisible()) seen.iconRight = picture->mapTo(box, QPoint(picture->width(), 0)).x();
+        if (picture && picture->isVisible())
+            seen.iconRight = picture->mapTo(box, QPoint(picture->width(), 0)).x();
         ok->click();
     });
-    ShowMessage(owner, QStringLiteral("はじめにとるグラス玉をクリックしてからゲーム開始です。"), icon);
+    ShowMessage(owner, QStringLiteral("はじめにとるグラス玉をクリックしてからゲーム開始です。"),
+                icon);
     if (watch.timedOut()) seen.shown = false;
     return seen;
 }
@@ -124,8 +126,10 @@ private slots:
         const SeenBox seen = Show(&owner_, QMessageBox::Warning);
         QVERIFY(seen.shown);
         QVERIFY(seen.iconRight > seen.marginLeft);
-        QVERIFY2(seen.textLeft > seen.iconRight,
-                 qPrintable(QStringLiteral("text at %1, icon to %2").arg(seen.textLeft).arg(seen.iconRight)));
+        QVERIFY2(
+            seen.textLeft > seen.iconRight,
+            qPrintable(
+                QStringLiteral("text at %1, icon to %2").arg(seen.textLeft).arg(seen.iconRight)));
         QVERIFY(!seen.buttonHasIcon);
         QCOMPARE(seen.buttonSize, QSize(81, 25));
     }

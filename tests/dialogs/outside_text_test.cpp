@@ -20,8 +20,8 @@
 namespace {
 
 struct Seen {
-    QString text;             // the box's text, then its informative text
-    bool allPlain = false;    // every label of the box shows plain text
+    QString text;           // the box's text, then its informative text
+    bool allPlain = false;  // every label of the box shows plain text
     qint64 foundAfterMs = -1;
     bool timedOut = true;
 };
@@ -34,7 +34,8 @@ Seen ReadBox(const std::function<void()>& open) {
             seen.text = box->text() + QLatin1Char('\n') + box->informativeText();
             seen.allPlain = true;
             for (QLabel* label : box->findChildren<QLabel*>())
-                if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText) seen.allPlain = false;
+                if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText)
+                    seen.allPlain = false;
         }
         w->close();
     });
@@ -86,11 +87,14 @@ private slots:
     void helpFaultsNameTheFolderAsItIs_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("heading") << "<h1>BIG" << "<h1>BIG";
-        QTest::newRow("picture from a pipe") << "<img src=\"f\">" << "<img src=\"f\">";
+        QTest::newRow("heading") << "<h1>BIG"
+                                 << "<h1>BIG";
+        QTest::newRow("picture from a pipe") << "<img src=\"f\">"
+                                             << "<img src=\"f\">";
         QTest::newRow("newline and right-to-left override")
             << QString::fromUtf8("a\nb\u202Ecod.exe") << "a\\nb\\u202Ecod.exe";
-        QTest::newRow("link") << "<a href=x>y" << "<a href=x>y";
+        QTest::newRow("link") << "<a href=x>y"
+                              << "<a href=x>y";
     }
     void helpFaultsNameTheFolderAsItIs() {
         QFETCH(QString, folder);
@@ -112,8 +116,10 @@ private slots:
         QVERIFY(!seen.timedOut);
         QVERIFY2(seen.foundAfterMs < 1000, qPrintable(QString::number(seen.foundAfterMs)));
         QVERIFY(seen.allPlain);
-        const QString expected = QStringLiteral("ヘルプ ファイル「%1/%2/pelq.hlp」を表示できません。\nファイルが空です。")
-                                     .arg(QDir(scratch_->path()).absolutePath(), shown);
+        const QString expected =
+            QStringLiteral(
+                "ヘルプ ファイル「%1/%2/pelq.hlp」を表示できません。\nファイルが空です。")
+                .arg(QDir(scratch_->path()).absolutePath(), shown);
         QCOMPARE(seen.text, expected);
 
         // A help file that is nowhere: the folders looked in are listed.
@@ -142,7 +148,8 @@ private slots:
         QCOMPARE(mkfifo("f", 0644), 0);
         Form1 window;
         window.show();
-        const Seen seen = ReadBox([&] { window.findChild<QPushButton*>(QStringLiteral("Command3"))->click(); });
+        const Seen seen =
+            ReadBox([&] { window.findChild<QPushButton*>(QStringLiteral("Command3"))->click(); });
         QVERIFY(!seen.timedOut);
         QVERIFY2(seen.foundAfterMs < 1000, qPrintable(QString::number(seen.foundAfterMs)));
         QVERIFY(seen.allPlain);

@@ -24,7 +24,8 @@ bool Wins(BoardType type, int opening, const std::vector<quorvel::Move>& moves) 
     const int w = quorvel::GridWidthOf(type);
     if (opening >= 0) game.CellClick(opening, w);
     for (const auto& m : moves) quorvel::ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
-    return game.state().remaining == 1 && view.victoryDialogs == 1 && view.captionAtVictory == view.caption;
+    return game.state().remaining == 1 && view.victoryDialogs == 1 &&
+           view.captionAtVictory == view.caption;
 }
 
 }  // namespace
@@ -35,9 +36,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     BoardType type;
-    if (!std::strcmp(argv[1], "english")) type = BoardType::English;
-    else if (!std::strcmp(argv[1], "french")) type = BoardType::French;
-    else if (!std::strcmp(argv[1], "spanish")) type = BoardType::Spanish;
+    if (!std::strcmp(argv[1], "english"))
+        type = BoardType::English;
+    else if (!std::strcmp(argv[1], "french"))
+        type = BoardType::French;
+    else if (!std::strcmp(argv[1], "spanish"))
+        type = BoardType::Spanish;
     else {
         std::fprintf(stderr, "unknown board %s\n", argv[1]);
         return 2;

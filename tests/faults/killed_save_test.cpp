@@ -22,7 +22,8 @@ namespace quorvel {
 namespace {
 
 const std::string kRecords[2] = {"( 3, 1)-( 3, 3)\r\n", "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n"};
-const std::string kFiles[2] = {"( 3, 1)-( 3, 3)\r\n\r\n", "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n\r\n"};
+const std::string kFiles[2] = {"( 3, 1)-( 3, 3)\r\n\r\n",
+                               "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n\r\n"};
 constexpr int kKills = 60;
 
 struct KillCase {
@@ -65,12 +66,15 @@ TEST_P(KilledSaveTest, FileStaysWholeAndTheNextSaveLeavesNothingElse) {
         ASSERT_EQ(Save(c, 0), 0);
         EXPECT_EQ(EntriesHere(), std::set<std::string>{kHistoryFileName}) << "after kill " << kill;
     }
-    std::printf("%d kills, %d left a temporary file behind, which the next save removed\n", kKills, leftBehind);
+    std::printf("%d kills, %d left a temporary file behind, which the next save removed\n", kKills,
+                leftBehind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, KilledSaveTest,
                          ::testing::Values(KillCase{"Unnamed", true}, KillCase{"Named", false}),
-                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace quorvel

@@ -75,7 +75,9 @@ TEST_P(ReasonLanguageTest, FailedSaveGivesTheReasonInThePlayersLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReasonLanguageTest, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace quorvel

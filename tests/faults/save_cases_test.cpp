@@ -83,7 +83,8 @@ const SaveCase kCases[] = {
          OldFileInAnotherFolder();
          ASSERT_EQ(::symlink("real/real.hst", "pelq.hst"), 0);
      },
-     false, Outcome::Replaced, nullptr, "real/real.hst", nullptr, [] { ExpectLink("pelq.hst", "real/real.hst"); }},
+     false, Outcome::Replaced, nullptr, "real/real.hst", nullptr,
+     [] { ExpectLink("pelq.hst", "real/real.hst"); }},
     {"ChainOfLinksEndingInAnAbsoluteOne", nullptr,
      [] {
          OldFileInAnotherFolder();
@@ -100,7 +101,8 @@ const SaveCase kCases[] = {
          ASSERT_EQ(::mkdir("real", 0755), 0);
          ASSERT_EQ(::symlink("real/new.hst", "pelq.hst"), 0);
      },
-     false, Outcome::Created, nullptr, "real/new.hst", nullptr, [] { ExpectLink("pelq.hst", "real/new.hst"); }},
+     false, Outcome::Created, nullptr, "real/new.hst", nullptr,
+     [] { ExpectLink("pelq.hst", "real/new.hst"); }},
     // The file is replaced in its own folder, which the player may write.
     {"LinkOutOfAFolderThePlayerMayNotWrite", nullptr,
      [] {
@@ -108,17 +110,18 @@ const SaveCase kCases[] = {
          ASSERT_EQ(::symlink("real/real.hst", "pelq.hst"), 0);
          FolderNotWritable();
      },
-     false, Outcome::Replaced, nullptr, "real/real.hst", nullptr, [] { ExpectLink("pelq.hst", "real/real.hst"); }},
+     false, Outcome::Replaced, nullptr, "real/real.hst", nullptr,
+     [] { ExpectLink("pelq.hst", "real/real.hst"); }},
     {"LinkToAFolder", nullptr,
      [] {
          ASSERT_EQ(::mkdir("real", 0755), 0);
          ASSERT_EQ(::symlink("real/", "pelq.hst"), 0);
      },
      false, Outcome::Refused, "Is a directory", nullptr, nullptr, nullptr},
-    {"LinkToItself", nullptr, [] { ASSERT_EQ(::symlink("pelq.hst", "pelq.hst"), 0); }, false, Outcome::Refused,
-     "Too many levels of symbolic links", nullptr, nullptr, nullptr},
-    {"FileOnlyThePlayerMayRead", nullptr, [] { OldFileWithMode(0600); }, false, Outcome::Replaced, nullptr,
-     "pelq.hst", nullptr, nullptr},
+    {"LinkToItself", nullptr, [] { ASSERT_EQ(::symlink("pelq.hst", "pelq.hst"), 0); }, false,
+     Outcome::Refused, "Too many levels of symbolic links", nullptr, nullptr, nullptr},
+    {"FileOnlyThePlayerMayRead", nullptr, [] { OldFileWithMode(0600); }, false, Outcome::Replaced,
+     nullptr, "pelq.hst", nullptr, nullptr},
     {"RootSavesAnotherUsersFile",
      [] {
          OldFileWithMode(0640);
@@ -132,21 +135,21 @@ const SaveCase kCases[] = {
      },
      false, Outcome::InPlace, nullptr, "pelq.hst", nullptr,
      [] { EXPECT_EQ(ReadWholeFile("other.hst"), kNew) << "the other name sees the new record"; }},
-    {"ReadOnlyFileInThePlayersFolder", nullptr, [] { OldFileWithMode(0444); }, false, Outcome::Refused,
-     "Permission denied", "pelq.hst", nullptr, nullptr},
+    {"ReadOnlyFileInThePlayersFolder", nullptr, [] { OldFileWithMode(0444); }, false,
+     Outcome::Refused, "Permission denied", "pelq.hst", nullptr, nullptr},
     {"WritableFileInAFolderThatIsNot", nullptr,
      [] {
          OldFile();
          FolderNotWritable();
      },
      false, Outcome::InPlace, nullptr, "pelq.hst", nullptr, nullptr},
-    {"NoFileInAFolderThatIsNotWritable", nullptr, FolderNotWritable, false, Outcome::Refused, "Permission denied",
-     nullptr, nullptr, nullptr},
-    {"SomeoneElsesFileThePlayerMayNotWrite", [] { OldFileWithMode(0600); }, [] {}, false, Outcome::Refused,
-     "Permission denied", "pelq.hst", nullptr, nullptr},
+    {"NoFileInAFolderThatIsNotWritable", nullptr, FolderNotWritable, false, Outcome::Refused,
+     "Permission denied", nullptr, nullptr, nullptr},
+    {"SomeoneElsesFileThePlayerMayNotWrite", [] { OldFileWithMode(0600); }, [] {}, false,
+     Outcome::Refused, "Permission denied", "pelq.hst", nullptr, nullptr},
     // Replacing it would make it the player's.
-    {"SomeoneElsesFileThePlayerMayWrite", [] { OldFileWithMode(0666); }, [] {}, false, Outcome::InPlace, nullptr,
-     "pelq.hst", nullptr, nullptr},
+    {"SomeoneElsesFileThePlayerMayWrite", [] { OldFileWithMode(0666); }, [] {}, false,
+     Outcome::InPlace, nullptr, "pelq.hst", nullptr, nullptr},
     {"FileWithAnExtendedAttribute", nullptr,
      [] {
          OldFile();
@@ -160,8 +163,8 @@ const SaveCase kCases[] = {
          EXPECT_STREQ(value, "kept");
      }},
     // A plain open would wait for a reader for ever.
-    {"PipeThatNobodyReads", nullptr, [] { ASSERT_EQ(::mkfifo("pelq.hst", 0644), 0); }, false, Outcome::Refused,
-     "No such device or address", nullptr, nullptr, nullptr},
+    {"PipeThatNobodyReads", nullptr, [] { ASSERT_EQ(::mkfifo("pelq.hst", 0644), 0); }, false,
+     Outcome::Refused, "No such device or address", nullptr, nullptr, nullptr},
     {"NameTakenByAFolder", nullptr,
      [] {
          ASSERT_EQ(::mkdir("pelq.hst", 0755), 0);
@@ -260,7 +263,9 @@ TEST_P(SaveCaseTest, WritesWhereAPlainOpenWouldAndLeavesNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveCaseTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace quorvel

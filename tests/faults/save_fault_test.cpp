@@ -40,8 +40,8 @@ std::string NotSaved(const std::string& folder, int err) {
 // The message for a folder too long to name whole: its first 40 and last 39
 // characters.
 std::string NotSavedInLongFolder(const std::string& folder, int err) {
-    return folder.substr(0, 40) + "…" + folder.substr(folder.size() - 39) + "/PELQ.HSTを保存できませんでした。\n" +
-           std::strerror(err);
+    return folder.substr(0, 40) + "…" + folder.substr(folder.size() - 39) +
+           "/PELQ.HSTを保存できませんでした。\n" + std::strerror(err);
 }
 
 // Takes every block left on the current folder's file system.
@@ -97,7 +97,8 @@ TEST_F(SaveFaultTest, DirectoryWithoutWritePermission) {
     ASSERT_EQ(::chmod(".", 0555), 0);
     {
         Player player;
-        if (!player.ok()) GTEST_SKIP() << "root here cannot act as another user: " << std::strerror(errno);
+        if (!player.ok())
+            GTEST_SKIP() << "root here cannot act as another user: " << std::strerror(errno);
         SaveExpectingFailure(NotSaved(Here(), EACCES));
     }
     ::chmod(".", 0755);
@@ -169,7 +170,8 @@ TEST_F(SaveFaultTest, CurrentDirectoryRemoved) {
     ASSERT_EQ(::mkdir("gone", 0755), 0);
     ASSERT_EQ(::chdir("gone"), 0);
     ASSERT_EQ(::rmdir("../gone"), 0);
-    SaveExpectingFailure("削除された現在のフォルダーのPELQ.HSTを保存できませんでした。\nNo such file or directory");
+    SaveExpectingFailure(
+        "削除された現在のフォルダーのPELQ.HSTを保存できませんでした。\nNo such file or directory");
     ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
     EXPECT_EQ(EntriesHere(), std::set<std::string>{});
 }

@@ -21,7 +21,10 @@ void ListBelow(const std::string& dir, std::set<std::string>& tree) {
         const std::string path = dir == "." ? e->d_name : dir + "/" + e->d_name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
-        const char type = S_ISDIR(st.st_mode) ? 'd' : S_ISLNK(st.st_mode) ? 'l' : S_ISFIFO(st.st_mode) ? 'p' : 'f';
+        const char type = S_ISDIR(st.st_mode)    ? 'd'
+                          : S_ISLNK(st.st_mode)  ? 'l'
+                          : S_ISFIFO(st.st_mode) ? 'p'
+                                                 : 'f';
         tree.insert(path + " " + type);
         if (type == 'd') ListBelow(path, tree);
     }
@@ -65,7 +68,8 @@ bool Player::OwnCurrentFolder() { return !ProcessIsRoot() || ::chown(".", kNobod
 Player::Player() : wasRoot_(ProcessIsRoot()) {
     if (!wasRoot_) return;
     groups_.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
-    groups_.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
+    groups_.resize(static_cast<std::size_t>(
+        std::max(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0)));
     group_ = ::getegid();
     // Groups first: once the user is not root, they cannot be changed.
     ok_ = ::setgroups(0, nullptr) == 0 && ::setegid(kNoGroup) == 0 && ::seteuid(kNobody) == 0;
@@ -74,7 +78,8 @@ Player::Player() : wasRoot_(ProcessIsRoot()) {
 Player::~Player() {
     if (!wasRoot_) return;
     // The rest of the run would lie about permissions.
-    if (::seteuid(0) != 0 || ::setegid(group_) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0)
+    if (::seteuid(0) != 0 || ::setegid(group_) != 0 ||
+        ::setgroups(groups_.size(), groups_.data()) != 0)
         std::abort();
 }
 

@@ -58,15 +58,12 @@ TEST_P(FuzzSeedTest, ReachesWhatItWasWrittenFor) {
     EXPECT_EQ(r.saves, seed.saves);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, FuzzSeedTest,
-                         ::testing::Values(Seed{"english_first_move", 1, 0, 0},
-                                           Seed{"spanish_opening", 1, 0, 1},
-                                           Seed{"won_spanish_saved", 14, 1, 1},
-                                           Seed{"won_english_saved", 31, 1, 1},
-                                           Seed{"refused_everywhere", 0, 0, 1}),
-                         [](const ::testing::TestParamInfo<Seed>& info) {
-                             return std::string(info.param.file);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, FuzzSeedTest,
+    ::testing::Values(Seed{"english_first_move", 1, 0, 0}, Seed{"spanish_opening", 1, 0, 1},
+                      Seed{"won_spanish_saved", 14, 1, 1}, Seed{"won_english_saved", 31, 1, 1},
+                      Seed{"refused_everywhere", 0, 0, 1}),
+    [](const ::testing::TestParamInfo<Seed>& info) { return std::string(info.param.file); });
 
 TEST(FuzzEventsTest, DecodesClicksAndCommands) {
     const std::uint8_t bytes[] = {0x00, 38, 0xA0, 200, 0xC0, 0xC6, 0xC4, 0xFF, 0x10};
@@ -80,7 +77,7 @@ TEST(FuzzEventsTest, DecodesClicksAndCommands) {
     EXPECT_EQ(e[2].kind, EventKind::Initialize);
     EXPECT_EQ(e[3].kind, EventKind::English);  // 6 mod 5
     EXPECT_EQ(e[4].kind, EventKind::Save);
-    EXPECT_EQ(e[5].kind, EventKind::French);   // 0x3F mod 5
+    EXPECT_EQ(e[5].kind, EventKind::French);  // 0x3F mod 5
 }
 
 }  // namespace

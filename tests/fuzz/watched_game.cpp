@@ -86,9 +86,9 @@ public:
 private:
     Observed Observe() const {
         const GameState& s = game_.state();
-        return {s.board,      s.boardType,  s.selection, s.selCol,    s.selRow,
-                s.remaining,  view_.record, view_.caption, view_.caret,
-                view_.victoryDialogs, view_.paints};
+        return {s.board,     s.boardType,          s.selection,  s.selCol,
+                s.selRow,    s.remaining,          view_.record, view_.caption,
+                view_.caret, view_.victoryDialogs, view_.paints};
     }
 
     void Fail(const std::string& what) {
@@ -112,9 +112,10 @@ private:
             for (int c = 0; c < width_; ++c) {
                 const char symbol = drawing[r][c];
                 marbles += symbol == 'O';
-                layout_.set(c, r, symbol == 'O'   ? CellState::Marble
-                                  : symbol == '.' ? CellState::Hole
-                                                  : CellState::OffBoard);
+                layout_.set(c, r,
+                            symbol == 'O'   ? CellState::Marble
+                            : symbol == '.' ? CellState::Hole
+                                            : CellState::OffBoard);
             }
         const bool spanish = type == BoardType::Spanish;
         view_.tiles11.fill(-1);
@@ -127,12 +128,14 @@ private:
         const GameState& s = game_.state();
         bool laidOut = true;
         for (int r = 0; r < width_; ++r)
-            for (int c = 0; c < width_; ++c) laidOut = laidOut && s.board.at(c, r) == layout_.at(c, r);
+            for (int c = 0; c < width_; ++c)
+                laidOut = laidOut && s.board.at(c, r) == layout_.at(c, r);
         Require(laidOut, "the restart did not lay out the board");
         // The Spanish count already leaves out the marble the opening click takes.
         Require(s.remaining == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
         Require(view_.record.empty() && s.record.empty(), "the restart kept the move record");
-        Require(view_.boardDrawings == drawingsBefore + 1, "the restart did not draw the board once");
+        Require(view_.boardDrawings == drawingsBefore + 1,
+                "the restart did not draw the board once");
         Require(view_.messages.size() == messagesBefore + (spanish ? 1 : 0),
                 "the restart told the player how to start off the Spanish board, or not on it");
         Require(s.selection == (spanish ? SelectionState::ChooseFirst : SelectionState::Idle),
@@ -258,7 +261,8 @@ private:
         Require(freshSpanish_ == (s.selection == SelectionState::ChooseFirst),
                 "the opening click is awaited off a fresh Spanish board");
         const auto lines = std::count(view_.record.begin(), view_.record.end(), '\n');
-        Require(lines == jumpsSinceSetUp_ && view_.record.size() == 17u * static_cast<std::size_t>(lines),
+        Require(lines == jumpsSinceSetUp_ &&
+                    view_.record.size() == 17u * static_cast<std::size_t>(lines),
                 "the move record does not hold one line per jump");
         Require(view_.caption == CountCaption(s.remaining), "the caption does not match the count");
         Require(view_.record == s.record && view_.caret == s.recordCaret,

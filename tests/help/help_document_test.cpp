@@ -42,38 +42,56 @@ TEST_P(KeptTest, KeepsOnlyWhatTheHelpUses) {
 INSTANTIATE_TEST_SUITE_P(
     Html, KeptTest,
     ::testing::Values(
-        Kept{"heading_with_anchor", "<h1><a name=\"contents\"></a>目次</h1>",
-             "<h1><a name=\"contents\"></a>目次</h1>", {}},
+        Kept{"heading_with_anchor",
+             "<h1><a name=\"contents\"></a>目次</h1>",
+             "<h1><a name=\"contents\"></a>目次</h1>",
+             {}},
         Kept{"lists_and_emphasis",
              "<ul><li><b>a</b><ol><li><strong>b</strong> <i>c</i> <em>d</em></li></ol></li></ul>",
-             "<ul><li><b>a</b><ol><li><strong>b</strong> <i>c</i> <em>d</em></li></ol></li></ul>", {}},
-        Kept{"head_is_not_shown",
-             "<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>T</title></head><body><p>x</p>",
-             "<p>x</p>", {}},
+             "<ul><li><b>a</b><ol><li><strong>b</strong> <i>c</i> <em>d</em></li></ol></li></ul>",
+             {}},
+        Kept{
+            "head_is_not_shown",
+            "<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>T</title></head><body><p>x</p>",
+            "<p>x</p>",
+            {}},
         Kept{"other_tags_leave_their_text",
              "<div class=\"c\"><span style=\"font-size:999px\">a</span><font size=\"99\">b</font>"
              "<pre>c</pre></div>",
-             "abc", {}},
+             "abc",
+             {}},
         Kept{"scripts_and_styles_leave_nothing",
-             "<p>a<script>alert(1)</script><style>p{}</style><template>t</template>b</p>", "<p>ab</p>", {}},
+             "<p>a<script>alert(1)</script><style>p{}</style><template>t</template>b</p>",
+             "<p>ab</p>",
+             {}},
         Kept{"attributes_not_used_are_dropped",
-             "<p align=\"right\" onclick=\"x()\" style=\"margin:9999px\">a</p>", "<p>a</p>", {}},
+             "<p align=\"right\" onclick=\"x()\" style=\"margin:9999px\">a</p>",
+             "<p>a</p>",
+             {}},
         Kept{"links_only_inside_the_document",
-             "<a href=\"#rules\">r</a><a href=\"https://x.invalid/\">w</a><a href=\"javascript:x\">j</a>"
+             "<a href=\"#rules\">r</a><a href=\"https://x.invalid/\">w</a><a "
+             "href=\"javascript:x\">j</a>"
              "<a href=\"other.html#x\">o</a>",
-             "<a href=\"#rules\">r</a><a>w</a><a>j</a><a>o</a>", {}},
+             "<a href=\"#rules\">r</a><a>w</a><a>j</a><a>o</a>",
+             {}},
         Kept{"rules_and_breaks", "<p>a<br>b</p><hr>", "<p>a<br>b</p><hr>", {}},
-        Kept{"blockquote", "<blockquote><p>q</p></blockquote>", "<blockquote><p>q</p></blockquote>", {}},
+        Kept{"blockquote",
+             "<blockquote><p>q</p></blockquote>",
+             "<blockquote><p>q</p></blockquote>",
+             {}},
         Kept{"table_as_our_help_writes_it",
              "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>h</th></tr>"
              "<tr><td rowspan=\"4\">d</td></tr></table>",
              "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>h</th></tr>"
-             "<tr><td rowspan=\"4\">d</td></tr></table>", {}},
+             "<tr><td rowspan=\"4\">d</td></tr></table>",
+             {}},
         Kept{"extreme_numbers_clamped",
-             "<table border=\"99999\" cellspacing=\"-4\" cellpadding=\"123456789012\" width=\"999%\">"
+             "<table border=\"99999\" cellspacing=\"-4\" cellpadding=\"123456789012\" "
+             "width=\"999%\">"
              "<tr><td colspan=\"100000\" rowspan=\"0\" width=\"9999999px\">x</td></tr></table>",
              "<table border=\"8\" cellpadding=\"16\" width=\"100%\">"
-             "<tr><td colspan=\"16\" rowspan=\"1\" width=\"2000\">x</td></tr></table>", {}},
+             "<tr><td colspan=\"16\" rowspan=\"1\" width=\"2000\">x</td></tr></table>",
+             {}},
         Kept{"pictures_named_once_each",
              "<img src=\"a.png\" width=\"64\" height=\"48\" alt=\"盤\"><img src=\"b.png\">"
              "<img src=\"a.png\" width=\"0\" height=\"99999\">",
@@ -85,17 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
              "<img src=\"help-picture:0\"><img src=\"help-picture:1\">",
              {"/dev/zero", "file:///etc/shadow"}},
         Kept{"markup_in_text_and_values_escaped",
-             "<p>&lt;h1&gt; &amp; \"q\"</p><a name=\"a&quot;b&lt;\"></a><img src=\"x\" alt='\"&gt;<b>'>",
+             "<p>&lt;h1&gt; &amp; \"q\"</p><a name=\"a&quot;b&lt;\"></a><img src=\"x\" "
+             "alt='\"&gt;<b>'>",
              "<p>&lt;h1&gt; &amp; \"q\"</p><a name=\"a&quot;b&lt;\"></a>"
              "<img src=\"help-picture:0\" alt=\"&quot;&gt;&lt;b&gt;\">",
              {"x"}},
-        Kept{"misnested_tags_made_whole", "<p><b>a<i>b</b>c</p>", "<p><b>a<i>b</i></b><i>c</i></p>", {}},
-        Kept{"stray_table_text_moved_before_it", "<table>x<tr><td>y</td></tr></table>",
-             "x<table><tr><td>y</td></tr></table>", {}},
+        Kept{"misnested_tags_made_whole",
+             "<p><b>a<i>b</b>c</p>",
+             "<p><b>a<i>b</i></b><i>c</i></p>",
+             {}},
+        Kept{"stray_table_text_moved_before_it",
+             "<table>x<tr><td>y</td></tr></table>",
+             "x<table><tr><td>y</td></tr></table>",
+             {}},
         Kept{"long_values_dropped",
              "<a name=\"" + std::string(help::kMaxAttributeBytes + 1, 'n') + "\" href=\"#" +
                  std::string(help::kMaxAttributeBytes, 'h') + "\">x</a>",
-             "<a>x</a>", {}}),
+             "<a>x</a>",
+             {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
@@ -124,25 +149,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"tags", Repeat("<b>", 4001), "タグが多すぎます（4000 個まで"},
         Refused{"lt_signs_in_text", "<p>" + std::string(4000, '<') + "</p>", "4000 個"},
-        Refused{"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 17) + ">", "属性が多すぎます（32 個"},
+        Refused{"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 17) + ">",
+                "属性が多すぎます（32 個"},
         Refused{"depth", Repeat("<div>", 31) + "x", "入れ子が深すぎます（32 段"},
         Refused{"tables_four_deep", Tables(4), "表の中の表が深すぎます（3 段"},
         Refused{"tables_25_deep", Tables(25), "3 段"},
         Refused{"elements", "<p>" + Repeat("<br>", 1500) + "</p>", "要素が多すぎます（1500 個"},
-        Refused{"list_items", "<ul>" + Repeat("<li>x", 501) + "</ul>", "リストの項目が多すぎます（500 個"},
-        Refused{"columns", "<table><tr>" + Repeat("<td>x", 33) + "</tr></table>", "表の列が多すぎます（32 列"},
-        Refused{"spans_widen_the_grid", "<table><tr><td colspan=\"16\">a<td colspan=\"16\">b<td>c</table>",
-                "32 列"},
-        Refused{"cells", Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5) + "<table><td>y</table>",
+        Refused{"list_items", "<ul>" + Repeat("<li>x", 501) + "</ul>",
+                "リストの項目が多すぎます（500 個"},
+        Refused{"columns", "<table><tr>" + Repeat("<td>x", 33) + "</tr></table>",
+                "表の列が多すぎます（32 列"},
+        Refused{"spans_widen_the_grid",
+                "<table><tr><td colspan=\"16\">a<td colspan=\"16\">b<td>c</table>", "32 列"},
+        Refused{"cells",
+                Repeat("<table>" + Repeat("<tr><td>x<td>y", 50) + "</table>", 5) +
+                    "<table><td>y</table>",
                 "表のます目が多すぎます（500 個"},
-        Refused{"ragged_rows_are_padded", "<table><tr>" + Repeat("<td>a", 32) + Repeat("<tr><td>b", 31) + "</table>",
+        Refused{"ragged_rows_are_padded",
+                "<table><tr>" + Repeat("<td>a", 32) + Repeat("<tr><td>b", 31) + "</table>",
                 "500 個"},
-        Refused{"rowspans_count", Repeat("<table><tr>" + Repeat("<td>a", 16) + "<tr><td rowspan=\"16\">b</table>", 2),
+        Refused{"rowspans_count",
+                Repeat("<table><tr>" + Repeat("<td>a", 16) + "<tr><td rowspan=\"16\">b</table>", 2),
                 "500 個"},
-        Refused{"paragraph", "<p>" + std::string(8193, 'a') + "</p>", "段落が長すぎます（8192 文字"},
-        Refused{"paragraph_of_many_runs", "<p>" + Repeat("<b>" + std::string(100, 'a') + "</b>", 82) + "</p>",
-                "8192 文字"},
-        Refused{"paragraph_of_breaks", "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
+        Refused{"paragraph", "<p>" + std::string(8193, 'a') + "</p>",
+                "段落が長すぎます（8192 文字"},
+        Refused{"paragraph_of_many_runs",
+                "<p>" + Repeat("<b>" + std::string(100, 'a') + "</b>", 82) + "</p>", "8192 文字"},
+        Refused{"paragraph_of_breaks",
+                "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
         Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
                 "文字が多すぎます（65536 文字"},
         Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}),
@@ -171,9 +205,11 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
 
 TEST(PlainTextTest, LinesAreParagraphs) {
     EXPECT_EQ(help::CheckPlainHelpText(std::string(8192, 'a') + "\n" + std::string(8192, 'b')), "");
-    EXPECT_NE(help::CheckPlainHelpText("short\n" + std::string(8193, 'a')).find("8192 文字"), std::string::npos);
-    EXPECT_NE(help::CheckPlainHelpText(Repeat(std::string(1000, 'a') + "\n", 66)).find("65536 文字"),
+    EXPECT_NE(help::CheckPlainHelpText("short\n" + std::string(8193, 'a')).find("8192 文字"),
               std::string::npos);
+    EXPECT_NE(
+        help::CheckPlainHelpText(Repeat(std::string(1000, 'a') + "\n", 66)).find("65536 文字"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ TEST_P(TagScanTest, CountsWhatTheParserWillRead) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, TagScanTest,
     ::testing::Values(
-        Case{"no_tags", "plain text", 0, 0},
-        Case{"bare_names", "<p a b c>", 1, 3},
+        Case{"no_tags", "plain text", 0, 0}, Case{"bare_names", "<p a b c>", 1, 3},
         Case{"most_of_several_tags", "<p a><td x y z w><br>", 3, 4},
         Case{"blanks_inside_quotes", "<p a=\"x y z\" b='1 2'>", 1, 2},
         Case{"gt_inside_quotes", "<p a='>' b c>", 1, 3},

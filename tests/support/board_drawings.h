@@ -20,12 +20,9 @@ inline const std::vector<const char*> kSpanishDrawing = {
 
 inline const std::vector<const char*>& DrawingOf(BoardType type) {
     switch (type) {
-    case BoardType::Spanish:
-        return kSpanishDrawing;
-    case BoardType::French:
-        return kFrenchDrawing;
-    case BoardType::English:
-        break;
+    case BoardType::Spanish: return kSpanishDrawing;
+    case BoardType::French: return kFrenchDrawing;
+    case BoardType::English: break;
     }
     return kEnglishDrawing;
 }

@@ -65,8 +65,10 @@ void Prepare(const GameState& start, Search& s, Bits& position) {
             for (int d = 0; d < 4; ++d) {
                 const int oc = c + dc[d], orow = r + dr[d], tc = c + 2 * dc[d], tr = r + 2 * dr[d];
                 if (!playing(oc, orow) || !playing(tc, tr)) continue;
-                s.jumps.push_back({Bits{1} << Bit(c, r), Bits{1} << Bit(oc, orow),
-                                   Bits{1} << Bit(tc, tr), {c, r, tc, tr}});
+                s.jumps.push_back({Bits{1} << Bit(c, r),
+                                   Bits{1} << Bit(oc, orow),
+                                   Bits{1} << Bit(tc, tr),
+                                   {c, r, tc, tr}});
             }
         }
 }

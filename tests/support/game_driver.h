@@ -27,7 +27,8 @@ struct Move {
 // Depth-first search for a sequence of jumps from the position in play that
 // leaves `marblesLeft` marbles; empty when none is found within `nodeLimit`
 // positions.
-std::vector<Move> FindGameDownTo(const GameState& start, int marblesLeft, long nodeLimit = 20000000);
+std::vector<Move> FindGameDownTo(const GameState& start, int marblesLeft,
+                                 long nodeLimit = 20000000);
 
 // A game from the position in play down to one marble (empty: none found).
 inline std::vector<Move> FindWinningGame(const GameState& start, long nodeLimit = 20000000) {

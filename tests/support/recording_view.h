@@ -44,7 +44,10 @@ public:
     std::array<int, 121> tiles11;
     std::array<int, 64> tiles8;
 
-    RecordingView() { tiles11.fill(-1); tiles8.fill(-1); }
+    RecordingView() {
+        tiles11.fill(-1);
+        tiles8.fill(-1);
+    }
     void ClearLog() { paints.clear(); }
 };
 

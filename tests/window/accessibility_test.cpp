@@ -35,7 +35,9 @@ using window_test::Run;
 
 namespace {
 
-QAccessibleInterface* Iface(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QAccessibleInterface* Iface(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
 
 QAccessibleInterface* Board(const Form1& window) {
     QAccessibleInterface* area = Iface(window.clientArea());
@@ -49,8 +51,8 @@ QStringList Listing(QAccessibleInterface* parent) {
     QStringList lines;
     for (int i = 0; i < parent->childCount(); ++i) {
         QAccessibleInterface* child = parent->child(i);
-        QString line = QString::number(child->role(), 16) + QLatin1Char(' ') +
-                       child->text(QAccessible::Name);
+        QString line =
+            QString::number(child->role(), 16) + QLatin1Char(' ') + child->text(QAccessible::Name);
         const QString description = child->text(QAccessible::Description);
         if (!description.isEmpty()) line += QStringLiteral(" / ") + description;
         lines << line;
@@ -86,11 +88,13 @@ void Walk(QAccessibleInterface* root, std::set<QObject*>& seen, QStringList& fau
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface* child = root->child(i);
         if (!child) {
-            faults << QStringLiteral("no child %1 under %2").arg(i).arg(root->text(QAccessible::Name));
+            faults
+                << QStringLiteral("no child %1 under %2").arg(i).arg(root->text(QAccessible::Name));
             continue;
         }
         if (child->parent() != root || root->indexOfChild(child) != i)
-            faults << QStringLiteral("%1 does not lead back to its parent").arg(child->text(QAccessible::Name));
+            faults << QStringLiteral("%1 does not lead back to its parent")
+                          .arg(child->text(QAccessible::Name));
         seen.insert(child->object());
         Walk(child, seen, faults);
     }
@@ -137,11 +141,14 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("board");
-        QTest::newRow("start-up") << QStringList{} << "あと 32個" << "イギリスタイプの盤";
-        QTest::newRow("French") << QStringList{"french"} << "あと 36個" << "フランスタイプの盤";
-        QTest::newRow("Spanish") << QStringList{"spanish"} << "あと 15個" << "スペインタイプの盤";
-        QTest::newRow("Spanish, then English")
-            << QStringList{"spanish", "english"} << "あと 32個" << "イギリスタイプの盤";
+        QTest::newRow("start-up") << QStringList{} << "あと 32個"
+                                  << "イギリスタイプの盤";
+        QTest::newRow("French") << QStringList{"french"} << "あと 36個"
+                                << "フランスタイプの盤";
+        QTest::newRow("Spanish") << QStringList{"spanish"} << "あと 15個"
+                                 << "スペインタイプの盤";
+        QTest::newRow("Spanish, then English") << QStringList{"spanish", "english"} << "あと 32個"
+                                               << "イギリスタイプの盤";
     }
     void clientAreaListsWhatAPlayerSees() {
         QFETCH(QStringList, steps);
@@ -162,12 +169,14 @@ private slots:
         QTest::addColumn<int>("side");
         QTest::addColumn<int>("holes");
         QTest::newRow("English") << QStringList{} << int(quorvel::BoardType::English) << 7 << 33;
-        QTest::newRow("French") << QStringList{"french"} << int(quorvel::BoardType::French) << 7 << 37;
+        QTest::newRow("French") << QStringList{"french"} << int(quorvel::BoardType::French) << 7
+                                << 37;
         // After the French board, whose inner corners are holes, they are
         // plain wood again and no cells.
         QTest::newRow("French, then English")
             << QStringList{"french", "english"} << int(quorvel::BoardType::English) << 7 << 33;
-        QTest::newRow("Spanish") << QStringList{"spanish"} << int(quorvel::BoardType::Spanish) << 4 << 16;
+        QTest::newRow("Spanish") << QStringList{"spanish"} << int(quorvel::BoardType::Spanish) << 4
+                                 << 16;
     }
     void boardIsATableOfItsHoles() {
         QFETCH(QStringList, steps);
@@ -197,9 +206,12 @@ private slots:
             // The table's row and column are the name's, counted from 0.
             QAccessibleTableCellInterface* place = cell->tableCellInterface();
             QVERIFY(place);
-            QCOMPARE(QStringLiteral("%1列 %2行").arg(place->columnIndex() + 1).arg(place->rowIndex() + 1),
+            QCOMPARE(QStringLiteral("%1列 %2行")
+                         .arg(place->columnIndex() + 1)
+                         .arg(place->rowIndex() + 1),
                      name);
-            QCOMPARE(table->tableInterface()->cellAt(place->rowIndex(), place->columnIndex()), cell);
+            QCOMPARE(table->tableInterface()->cellAt(place->rowIndex(), place->columnIndex()),
+                     cell);
             QCOMPARE(place->table(), table);
             // Where the tool finds it is where the player sees it.
             auto* widget = qobject_cast<ImageCell*>(cell->object());
@@ -229,7 +241,8 @@ private slots:
         QCOMPARE(faults, QStringList{});
 
         QList<QWidget*> hidden;
-        for (const char* name : {"Label1", "Text1", "Command3", "Command4", "ball", "ball2", "ball3", "ball4"})
+        for (const char* name :
+             {"Label1", "Text1", "Command3", "Command4", "ball", "ball2", "ball3", "ball4"})
             hidden << window_->clientArea()->findChild<QWidget*>(QLatin1String(name));
         const char* other = shown == QLatin1String("Image1") ? "Image2" : "Image1";
         for (ImageCell* cell : Cells(*window_, other)) hidden << cell;
@@ -241,7 +254,8 @@ private slots:
             QVERIFY2(iface->state().invisible, qPrintable(what));
             const QStringList actions =
                 iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList{};
-            QVERIFY2(actions.isEmpty(), qPrintable(what + " can be acted on: " + actions.join(',')));
+            QVERIFY2(actions.isEmpty(),
+                     qPrintable(what + " can be acted on: " + actions.join(',')));
             QVERIFY2(!iface->editableTextInterface(), qPrintable(what + " can be written"));
         }
         // Plain wood and the border of the grid in play are no cells either.
@@ -269,7 +283,8 @@ private slots:
         QCOMPARE(clicked.count(), 0);
         Iface(record)->setText(QAccessible::Value, QStringLiteral("( 1, 1)-( 1, 3)"));
         QVERIFY(Iface(record)->text(QAccessible::Value).isEmpty());
-        QCOMPARE(window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QString());
+        QCOMPARE(window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
+                 QString());
     }
 
     void pressingCellsPlaysLikeClicking() {
@@ -277,7 +292,8 @@ private slots:
         // (5, 3), "4列 2行", can jump down into the centre (5, 5), "4列 4行".
         QAccessibleInterface* from = board->tableInterface()->cellAt(1, 3);
         QAccessibleInterface* to = board->tableInterface()->cellAt(3, 3);
-        QAccessibleInterface* count = Iface(window_->clientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
+        QAccessibleInterface* count =
+            Iface(window_->clientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
         QCOMPARE(from->text(QAccessible::Name), QStringLiteral("4列 2行"));
         QCOMPARE(to->text(QAccessible::Name), QStringLiteral("4列 4行"));
 
@@ -349,12 +365,13 @@ private slots:
             modal->close();
         });
         window_->findChild<QAction*>(QStringLiteral("Menu_Help_Version"))->trigger();
-        QCOMPARE(seen, (QStringList{Line(QAccessible::Dialog, QStringLiteral("About Quorvel")),
-                                    Line(QAccessible::Graphic, QStringLiteral("Quorvel のアイコン")),
-                                    Line(QAccessible::StaticText, QStringLiteral("Quorvel  Ver 1.0")),
-                                    Line(QAccessible::StaticText,
-                                         QStringLiteral("© 2026 The Quorvel developers")),
-                                    Line(QAccessible::Button, QStringLiteral("Ok"))}));
+        QCOMPARE(seen,
+                 (QStringList{
+                     Line(QAccessible::Dialog, QStringLiteral("About Quorvel")),
+                     Line(QAccessible::Graphic, QStringLiteral("Quorvel のアイコン")),
+                     Line(QAccessible::StaticText, QStringLiteral("Quorvel  Ver 1.0")),
+                     Line(QAccessible::StaticText, QStringLiteral("© 2026 The Quorvel developers")),
+                     Line(QAccessible::Button, QStringLiteral("Ok"))}));
     }
 
     void victoryDialogSaysWhatItShows() {
@@ -362,27 +379,29 @@ private slots:
         QAccessibleInterface* dialog = Iface(&victory);
         QCOMPARE(Line(dialog->role(), dialog->text(QAccessible::Name)),
                  Line(QAccessible::Dialog, QStringLiteral("やったね！！")));
-        QCOMPARE(Listing(dialog), (QStringList{Line(QAccessible::Graphic, QStringLiteral("Congratulation")),
-                                               Line(QAccessible::Button, QStringLiteral("OK"))}));
+        QCOMPARE(Listing(dialog),
+                 (QStringList{Line(QAccessible::Graphic, QStringLiteral("Congratulation")),
+                              Line(QAccessible::Button, QStringLiteral("OK"))}));
     }
 
     void helpTextCanBeRead() {
         QTemporaryDir folder;
         HelpViewer viewer;
-        const HelpPage page = PrepareHelpPage(QStringLiteral(
-            "<html><body><a name=\"contents\"></a><h1>目次</h1>"
-            "<p>グラス玉を跳び越えさせます。</p></body></html>"));
+        const HelpPage page =
+            PrepareHelpPage(QStringLiteral("<html><body><a name=\"contents\"></a><h1>目次</h1>"
+                                           "<p>グラス玉を跳び越えさせます。</p></body></html>"));
         QVERIFY(page.ok);
         viewer.ShowContents(folder.filePath(QStringLiteral("pelq.hlp")), page);
         QAccessibleInterface* window = Iface(&viewer);
         QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quorvel ヘルプ"));
-        QAccessibleInterface* text = FindDescendant(window, [](QAccessibleInterface* i) {
-            return i->textInterface() != nullptr;
-        });
+        QAccessibleInterface* text = FindDescendant(
+            window, [](QAccessibleInterface* i) { return i->textInterface() != nullptr; });
         QVERIFY(text);
         QVERIFY(text->state().readOnly);
-        const QString read = text->textInterface()->text(0, text->textInterface()->characterCount());
-        QVERIFY2(read.contains(QStringLiteral("目次")) && read.contains(QStringLiteral("グラス玉を跳び越えさせます。")),
+        const QString read =
+            text->textInterface()->text(0, text->textInterface()->characterCount());
+        QVERIFY2(read.contains(QStringLiteral("目次")) &&
+                     read.contains(QStringLiteral("グラス玉を跳び越えさせます。")),
                  qPrintable(read));
     }
 

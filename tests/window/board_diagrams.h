@@ -24,15 +24,15 @@ inline const QString kFrenchPicked = QStringLiteral(
 inline const QString kFrenchMoved = QStringLiteral(
     "-----------/-----------/----ooo----/---oo.oo---/--ooo.ooo--/--ooooooo--/"
     "--ooooooo--/---ooooo---/----ooo----/-----------/-----------");
-inline const QString kSpanish = QStringLiteral(
-    "--------/--------/--oooo--/--oooo--/--oooo--/--oooo--/--------/--------");
+inline const QString kSpanish =
+    QStringLiteral("--------/--------/--oooo--/--oooo--/--oooo--/--oooo--/--------/--------");
 // The Spanish board after the opening click on (2, 2), cell 18.
-inline const QString kSpanishOpened = QStringLiteral(
-    "--------/--------/--.ooo--/--oooo--/--oooo--/--oooo--/--------/--------");
+inline const QString kSpanishOpened =
+    QStringLiteral("--------/--------/--.ooo--/--oooo--/--oooo--/--oooo--/--------/--------");
 // ... and then (4, 2), cell 20, picked up.
-inline const QString kSpanishPicked = QStringLiteral(
-    "--------/--------/--.o@o--/--oooo--/--oooo--/--oooo--/--------/--------");
-inline const QString kBlank8 = QStringLiteral(
-    "--------/--------/--------/--------/--------/--------/--------/--------");
+inline const QString kSpanishPicked =
+    QStringLiteral("--------/--------/--.o@o--/--oooo--/--oooo--/--oooo--/--------/--------");
+inline const QString kBlank8 =
+    QStringLiteral("--------/--------/--------/--------/--------/--------/--------/--------");
 
 }  // namespace window_test

@@ -19,7 +19,6 @@ using namespace window_test;
 
 namespace {
 
-
 // Remembers which cells of a grid were painted.
 class PaintLog : public QObject {
 public:
@@ -30,7 +29,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted.insert(static_cast<ImageCell*>(watched)->index());
+        if (event->type() == QEvent::Paint)
+            painted.insert(static_cast<ImageCell*>(watched)->index());
         return false;
     }
 };
@@ -55,7 +55,8 @@ private slots:
         QTest::addColumn<QString>("image2");
         QTest::addColumn<QString>("shown");
         QTest::newRow("start-up") << QStringList{} << kEnglish << kBlank8 << "Image1";
-        QTest::newRow("English to French") << QStringList{"french"} << kFrench << kBlank8 << "Image1";
+        QTest::newRow("English to French")
+            << QStringList{"french"} << kFrench << kBlank8 << "Image1";
         QTest::newRow("French with moves, then English")
             << QStringList{"french", "click 38", "click 60", "click 36", "click 38", "english"}
             << kEnglish << kBlank8 << "Image1";
@@ -65,8 +66,8 @@ private slots:
             << QStringList{"french", "click 38", "click 60", "spanish"} << kFrenchMoved << kSpanish
             << "Image2";
         QTest::newRow("Spanish, then English keeps Image2's pictures")
-            << QStringList{"spanish", "click 18", "english"} << kEnglish
-            << kSpanishOpened << "Image1";
+            << QStringList{"spanish", "click 18", "english"} << kEnglish << kSpanishOpened
+            << "Image1";
     }
     void drawBoardPaintsTheBoardInPlay() {
         QFETCH(QStringList, steps);
@@ -117,7 +118,7 @@ private slots:
     void refusedClicksChangeNothing_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QPoint>("at");
-        QTest::addColumn<int>("cell");  // the Image1 cell under the point, -1: none
+        QTest::addColumn<int>("cell");          // the Image1 cell under the point, -1: none
         QTest::addColumn<QPoint>("releaseAt");  // where the press ends
         const QStringList fresh;
         const QStringList picked{"click 38"};
@@ -131,20 +132,28 @@ private slots:
             << picked << QPoint(152, 88) << 38 << QPoint(152, 36);
         QTest::newRow("press in a gap, release on a marble that can jump")
             << fresh << QPoint(152, 36) << -1 << QPoint(152, 88);
-        QTest::newRow("gap between the border lines") << fresh << QPoint(20, 152) << -1 << QPoint(20, 152);
-        QTest::newRow("gap before the playing cells") << fresh << QPoint(36, 152) << -1 << QPoint(36, 152);
-        QTest::newRow("gap after the playing cells") << fresh << QPoint(268, 152) << -1 << QPoint(268, 152);
+        QTest::newRow("gap between the border lines")
+            << fresh << QPoint(20, 152) << -1 << QPoint(20, 152);
+        QTest::newRow("gap before the playing cells")
+            << fresh << QPoint(36, 152) << -1 << QPoint(36, 152);
+        QTest::newRow("gap after the playing cells")
+            << fresh << QPoint(268, 152) << -1 << QPoint(268, 152);
         QTest::newRow("gap below the board") << fresh << QPoint(152, 268) << -1 << QPoint(152, 268);
-        QTest::newRow("gap with a marble picked up") << picked << QPoint(152, 36) << -1 << QPoint(152, 36);
+        QTest::newRow("gap with a marble picked up")
+            << picked << QPoint(152, 36) << -1 << QPoint(152, 36);
         QTest::newRow("border cell 0") << fresh << QPoint(12, 12) << 0 << QPoint(12, 12);
         QTest::newRow("border cell 120") << fresh << QPoint(292, 292) << 120 << QPoint(292, 292);
         QTest::newRow("OffBoard cell 24") << fresh << QPoint(56, 56) << 24 << QPoint(56, 56);
-        QTest::newRow("plain wood 36 with a marble picked up") << picked << QPoint(88, 88) << 36 << QPoint(88, 88);
+        QTest::newRow("plain wood 36 with a marble picked up")
+            << picked << QPoint(88, 88) << 36 << QPoint(88, 88);
         QTest::newRow("hole while idle") << fresh << QPoint(152, 152) << 60 << QPoint(152, 152);
-        QTest::newRow("marble that cannot jump") << fresh << QPoint(152, 56) << 27 << QPoint(152, 56);
-        QTest::newRow("another marble while one is picked up") << picked << QPoint(88, 152) << 58 << QPoint(88, 152);
+        QTest::newRow("marble that cannot jump")
+            << fresh << QPoint(152, 56) << 27 << QPoint(152, 56);
+        QTest::newRow("another marble while one is picked up")
+            << picked << QPoint(88, 152) << 58 << QPoint(88, 152);
         QTest::newRow("hole three rows from the picked-up marble")
-            << QStringList{"click 38", "click 60", "click 71"} << QPoint(152, 88) << 38 << QPoint(152, 88);
+            << QStringList{"click 38", "click 60", "click 71"} << QPoint(152, 88) << 38
+            << QPoint(152, 88);
     }
     void refusedClicksChangeNothing() {
         QFETCH(QStringList, before);
@@ -156,7 +165,8 @@ private slots:
         const quorvel::GameState state = window_->state();
         const QString caption = window_->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         // Every lead-in ends with a marble picked up.
-        QCOMPARE(state.selection, before.isEmpty() ? SelectionState::Idle : SelectionState::Selected);
+        QCOMPARE(state.selection,
+                 before.isEmpty() ? SelectionState::Idle : SelectionState::Selected);
 
         QWidget* target = PressAndRelease(*window_, at, releaseAt);
         auto* hit = qobject_cast<ImageCell*>(target);
@@ -175,8 +185,10 @@ private slots:
     void hiddenGridTakesNoClick_data() {
         QTest::addColumn<QString>("board");
         QTest::addColumn<QString>("hidden");
-        QTest::newRow("English hides Image2") << "english" << "Image2";
-        QTest::newRow("Spanish hides Image1") << "spanish" << "Image1";
+        QTest::newRow("English hides Image2") << "english"
+                                              << "Image2";
+        QTest::newRow("Spanish hides Image1") << "spanish"
+                                              << "Image1";
     }
     void hiddenGridTakesNoClick() {
         QFETCH(QString, board);
@@ -201,7 +213,8 @@ private slots:
     // The record box gives back exactly what the game wrote, and its caret
     // sits where the game put it.
     void recordBoxKeepsTheBytesAndCaret() {
-        for (const char* step : {"click 38", "click 60", "click 47", "click 49"}) Run(*window_, step);
+        for (const char* step : {"click 38", "click 60", "click 47", "click 49"})
+            Run(*window_, step);
         const std::string record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n";
         QCOMPARE(window_->state().record, record);
         auto* text = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));

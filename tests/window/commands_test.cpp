@@ -26,7 +26,8 @@ using namespace window_test;
 
 namespace {
 
-const QString kOpening = QStringLiteral("message: はじめにとるグラス玉をクリックしてからゲーム開始です。");
+const QString kOpening =
+    QStringLiteral("message: はじめにとるグラス玉をクリックしてからゲーム開始です。");
 
 QString Caption(const Form1& window) {
     return window.findChild<QLabel*>(QStringLiteral("Label2"))->text();
@@ -91,7 +92,8 @@ private slots:
         QTest::addColumn<QStringList>("modals");
         const QStringList none;
         QTest::newRow("Initialize while a marble is picked up")
-            << QStringList{"click 38", "init"} << kEnglish << "あと 32個" << SelectionState::Idle << none;
+            << QStringList{"click 38", "init"} << kEnglish << "あと 32個" << SelectionState::Idle
+            << none;
         QTest::newRow("menu Initialize on French, then a pick-up")
             << QStringList{"french", "click 38", "menu-init", "click 38"} << kFrenchPicked
             << "あと 36個" << SelectionState::Selected << none;
@@ -182,7 +184,8 @@ private slots:
         window_->findChild<QAction*>(QStringLiteral("MENU_OPT_SPAIN"))->trigger();
         QVERIFY(watch.acted() && !watch.timedOut());
         QCOMPARE(seen.title, QStringLiteral("Quorvel"));
-        QCOMPARE(seen.text, QStringLiteral("はじめにとるグラス玉をクリックしてからゲーム開始です。"));
+        QCOMPARE(seen.text,
+                 QStringLiteral("はじめにとるグラス玉をクリックしてからゲーム開始です。"));
         QCOMPARE(seen.icon, QMessageBox::NoIcon);
         QCOMPARE(seen.buttons, 1);
         QCOMPARE(during, SelectionState::Selected);
@@ -198,7 +201,8 @@ private slots:
     void processSaveWritesTheRecord() {
         QFETCH(bool, folderGone);
         // (5, 3) into the centre, (3, 4) over (4, 4), (6, 4) back over (5, 4).
-        for (const char* step : {"click 38", "click 60", "click 47", "click 49", "click 50", "click 48"})
+        for (const char* step :
+             {"click 38", "click 60", "click 47", "click 49", "click 50", "click 48"})
             Run(*window_, step);
         const QByteArray record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n( 4, 2)-( 2, 2)\r\n";
         QCOMPARE(QByteArray::fromStdString(window_->state().record), record);
@@ -221,7 +225,8 @@ private slots:
         QFile file(folder + QStringLiteral("/pelq.hst"));
         if (folderGone) {
             QCOMPARE(seen.icon, QMessageBox::Warning);
-            QVERIFY2(seen.text.contains(QStringLiteral("を保存できませんでした")), qPrintable(seen.text));
+            QVERIFY2(seen.text.contains(QStringLiteral("を保存できませんでした")),
+                     qPrintable(seen.text));
             QVERIFY(!file.exists());
         } else {
             QCOMPARE(seen.icon, QMessageBox::NoIcon);

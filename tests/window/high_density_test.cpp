@@ -57,21 +57,26 @@ QImage Rgb(const QPixmap& pixmap) { return Rgb(pixmap.toImage()); }
 // that each target pixel covers.
 QImage Reduced(const QImage& image, QSize size) {
     QImage out(size, QImage::Format_RGB32);
-    const double fx = double(image.width()) / size.width(), fy = double(image.height()) / size.height();
+    const double fx = double(image.width()) / size.width(),
+                 fy = double(image.height()) / size.height();
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             double r = 0, g = 0, b = 0, weight = 0;
-            for (int sy = int(y * fy); sy < std::min(image.height(), int(std::ceil((y + 1) * fy))); ++sy)
-                for (int sx = int(x * fx); sx < std::min(image.width(), int(std::ceil((x + 1) * fx))); ++sx) {
-                    const double w = (std::min(sx + 1.0, (x + 1) * fx) - std::max(double(sx), x * fx)) *
-                                     (std::min(sy + 1.0, (y + 1) * fy) - std::max(double(sy), y * fy));
+            for (int sy = int(y * fy); sy < std::min(image.height(), int(std::ceil((y + 1) * fy)));
+                 ++sy)
+                for (int sx = int(x * fx);
+                     sx < std::min(image.width(), int(std::ceil((x + 1) * fx))); ++sx) {
+                    const double w =
+                        (std::min(sx + 1.0, (x + 1) * fx) - std::max(double(sx), x * fx)) *
+                        (std::min(sy + 1.0, (y + 1) * fy) - std::max(double(sy), y * fy));
                     const QRgb c = image.pixel(sx, sy);
                     r += w * qRed(c);
                     g += w * qGreen(c);
                     b += w * qBlue(c);
                     weight += w;
                 }
-            out.setPixel(x, y, qRgb(int(r / weight + 0.5), int(g / weight + 0.5), int(b / weight + 0.5)));
+            out.setPixel(x, y,
+                         qRgb(int(r / weight + 0.5), int(g / weight + 0.5), int(b / weight + 0.5)));
         }
     return out;
 }
@@ -102,12 +107,14 @@ double RepeatedShare(const QImage& image) {
     int rows = 0, columns = 0;
     for (int y = 1; y < image.height(); ++y) {
         bool same = true;
-        for (int x = 0; x < image.width() && same; ++x) same = image.pixel(x, y) == image.pixel(x, y - 1);
+        for (int x = 0; x < image.width() && same; ++x)
+            same = image.pixel(x, y) == image.pixel(x, y - 1);
         rows += same;
     }
     for (int x = 1; x < image.width(); ++x) {
         bool same = true;
-        for (int y = 0; y < image.height() && same; ++y) same = image.pixel(x, y) == image.pixel(x - 1, y);
+        for (int y = 0; y < image.height() && same; ++y)
+            same = image.pixel(x, y) == image.pixel(x - 1, y);
         columns += same;
     }
     return std::max(double(rows) / (image.height() - 1), double(columns) / (image.width() - 1));
@@ -126,7 +133,8 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
     QPixmap shown;
     ModalWatch watch([&](QWidget* dialog) {
         const char* label = about ? "Picture1" : "Image1";
-        if (auto* picture = dialog->findChild<QLabel*>(QLatin1String(label))) shown = picture->pixmap();
+        if (auto* picture = dialog->findChild<QLabel*>(QLatin1String(label)))
+            shown = picture->pixmap();
         dialog->close();
     });
     if (about)
@@ -136,8 +144,8 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
     return shown;
 }
 
-const char* const kPictureNames[] = {"background", "ball",  "ball2", "ball3",
-                                      "ball4",      "icon", "banner"};
+const char* const kPictureNames[] = {"background", "ball", "ball2", "ball3",
+                                     "ball4",      "icon", "banner"};
 
 // The pictures drawn at `ratio` so far, by name, sorted.
 QStringList DrawnAt(qreal ratio) {
@@ -178,7 +186,9 @@ private slots:
     // second showing draws nothing again. At ratio 1 nothing is drawn.
     void onlyPicturesShownAreDrawn() {
         const bool files = at_.ratio == 1.0;
-        const auto expect = [files](const QStringList& names) { return files ? QStringList{} : Sorted(names); };
+        const auto expect = [files](const QStringList& names) {
+            return files ? QStringList{} : Sorted(names);
+        };
         const QStringList atStart{"background", "icon", "ball", "ball3", "ball4"};
         QCOMPARE(DrawnAt(at_.ratio), expect(atStart));
         QCOMPARE(HolderPicture(*window_, "ball2").isNull(), !files);
@@ -241,17 +251,23 @@ private slots:
     void drawnPicturesAreCloseToTheirFiles_data() {
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("file");
-        QTest::newRow("ball") << "ball" << ":/pictures/ball.bmp";
-        QTest::newRow("ball2") << "ball2" << ":/pictures/ball2.bmp";
-        QTest::newRow("ball3") << "ball3" << ":/pictures/ball3.bmp";
-        QTest::newRow("ball4") << "ball4" << ":/pictures/ball4.bmp";
-        QTest::newRow("background") << "" << ":/pictures/background.bmp";
+        QTest::newRow("ball") << "ball"
+                              << ":/pictures/ball.bmp";
+        QTest::newRow("ball2") << "ball2"
+                               << ":/pictures/ball2.bmp";
+        QTest::newRow("ball3") << "ball3"
+                               << ":/pictures/ball3.bmp";
+        QTest::newRow("ball4") << "ball4"
+                               << ":/pictures/ball4.bmp";
+        QTest::newRow("background") << ""
+                                    << ":/pictures/background.bmp";
     }
     void drawnPicturesAreCloseToTheirFiles() {
         QFETCH(QString, holder);
         QFETCH(QString, file);
         Run(*window_, "click 38");
-        const QImage drawn = Rgb(holder.isEmpty() ? Background(*window_) : HolderPicture(*window_, holder));
+        const QImage drawn =
+            Rgb(holder.isEmpty() ? Background(*window_) : HolderPicture(*window_, holder));
         const QImage original = Rgb(QImage(file));
         if (at_.ratio == 1.0) {
             QCOMPARE(drawn, original);
@@ -259,7 +275,8 @@ private slots:
         }
         const Difference d = Compare(Reduced(drawn, original.size()), original);
         QVERIFY2(d.mean <= 2.0, qPrintable(QString::number(d.mean)));
-        if (at_.ratio == std::floor(at_.ratio)) QVERIFY2(d.largest <= 10, qPrintable(QString::number(d.largest)));
+        if (at_.ratio == std::floor(at_.ratio))
+            QVERIFY2(d.largest <= 10, qPrintable(QString::number(d.largest)));
     }
 
     // An enlarged file repeats every second row and column (at 2) or every
@@ -286,9 +303,10 @@ private slots:
         if (at_.ratio == 1.0) QSKIP("at ratio 1 the pictures are their files");
         const double natural = RepeatedShare(Rgb(QImage(file)));
         const double drawn = RepeatedShare(Rgb(ScreenPicture(Picture(picture), at_.ratio)));
-        QVERIFY2(drawn <= natural + (natural > 0 ? 0.1 : 0.02), qPrintable(QStringLiteral("%1 of the rows or columns repeat, %2 in the file")
-                                                         .arg(drawn)
-                                                         .arg(natural)));
+        QVERIFY2(drawn <= natural + (natural > 0 ? 0.1 : 0.02),
+                 qPrintable(QStringLiteral("%1 of the rows or columns repeat, %2 in the file")
+                                .arg(drawn)
+                                .arg(natural)));
     }
 
 private:

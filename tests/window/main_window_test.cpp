@@ -24,9 +24,7 @@ using window_test::Cells;
 namespace {
 
 // Dark red RGB (64, 0, 0), give or take the smoothing at the circle's edge.
-bool IsRingColour(QColor c) {
-    return qAbs(c.red() - 64) <= 2 && c.green() <= 2 && c.blue() <= 2;
-}
+bool IsRingColour(QColor c) { return qAbs(c.red() - 64) <= 2 && c.green() <= 2 && c.blue() <= 2; }
 
 }  // namespace
 using window_test::ExpectedCellRect;
@@ -105,7 +103,8 @@ private slots:
             {"ｵﾌﾟｼｮﾝ(&O)",
              {"Menu_Option_Init 初期化(&I)", "MENU_OPT_ENG ｲｷﾞﾘｽﾀｲﾌﾟ(&E)",
               "MENU_OPT_SPAIN ｽﾍﾟｲﾝﾀｲﾌﾟ(&S)", "MENU_OPT_FRANCE ﾌﾗﾝｽﾀｲﾌﾟ(&F)"}},
-            {"ﾍﾙﾌﾟ(&H)", {"MenuHelpHelp Quorvelのヘルプ(&H)", "Menu_Help_Version Quorvelについて(&A)"}},
+            {"ﾍﾙﾌﾟ(&H)",
+             {"MenuHelpHelp Quorvelのヘルプ(&H)", "Menu_Help_Version Quorvelについて(&A)"}},
         };
         const QStringList menuNames{"Menu_File", "Menu_Option", "Menu_Help"};
         const QList<QAction*> bar = window_->menuBar()->actions();
@@ -129,12 +128,18 @@ private slots:
     void captionsAtStart_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("count") << "Label2" << "あと 32個";
-        QTest::newRow("Exit") << "Command1" << "Exit";
-        QTest::newRow("Initialize") << "Command2" << "Initialize";
-        QTest::newRow("record heading") << "Label1" << "経過";
-        QTest::newRow("Process Save") << "Command3" << "Process Save";
-        QTest::newRow("Board Save") << "Command4" << "Board Save";
+        QTest::newRow("count") << "Label2"
+                               << "あと 32個";
+        QTest::newRow("Exit") << "Command1"
+                              << "Exit";
+        QTest::newRow("Initialize") << "Command2"
+                                    << "Initialize";
+        QTest::newRow("record heading") << "Label1"
+                                        << "経過";
+        QTest::newRow("Process Save") << "Command3"
+                                      << "Process Save";
+        QTest::newRow("Board Save") << "Command4"
+                                    << "Board Save";
     }
     void captionsAtStart() {
         QFETCH(QString, name);
@@ -171,8 +176,7 @@ private slots:
         for (QAction* action : window_->findChildren<QAction*>()) texts << action->text();
         const QFontMetrics metrics(font);
         for (const QString& text : texts)
-            for (const uint ch : text.toUcs4())
-                QVERIFY2(metrics.inFontUcs4(ch), qPrintable(text));
+            for (const uint ch : text.toUcs4()) QVERIFY2(metrics.inFontUcs4(ch), qPrintable(text));
         // The About dialog's named family comes out as the fixed Japanese gothic.
         QCOMPARE(QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family(),
                  QStringLiteral("IPAGothic"));
@@ -182,7 +186,8 @@ private slots:
         QCOMPARE(window_->state().boardType, quorvel::BoardType::English);
         QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
         QCOMPARE(window_->state().remaining, 32);
-        QCOMPARE(AppHelpFile(), QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
+        QCOMPARE(AppHelpFile(),
+                 QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
     }
 
     void focusStartsOnExitAndTabsBetweenTheTwoButtons() {
@@ -253,7 +258,8 @@ private slots:
             for (const QPoint p : {QPoint(24 + d, 152), QPoint(280 - d, 152), QPoint(152, 24 + d),
                                    QPoint(152, 280 - d)})
                 QVERIFY2(IsRingColour(at(p)), qPrintable(at(p).name()));
-        for (const QPoint p : {QPoint(22, 152), QPoint(30, 152), QPoint(152, 282), QPoint(152, 274)})
+        for (const QPoint p :
+             {QPoint(22, 152), QPoint(30, 152), QPoint(152, 282), QPoint(152, 274)})
             QVERIFY(!IsRingColour(at(p)));
 
         const QImage background = QImage(QStringLiteral(":/pictures/background.bmp"))
@@ -263,8 +269,8 @@ private slots:
         for (const QPoint p : {QPoint(10, 200), QPoint(88, 56), QPoint(60, 320), QPoint(300, 330)})
             QCOMPARE(at(p), QColor(background.pixel(p)));
 
-        const QList<QPair<int, QString>> tiles{{38, "ball"}, {60, "ball3"}, {36, "ball4"},
-                                               {84, "ball4"}, {46, "ball"}, {74, "ball"}};
+        const QList<QPair<int, QString>> tiles{{38, "ball"},  {60, "ball3"}, {36, "ball4"},
+                                               {84, "ball4"}, {46, "ball"},  {74, "ball"}};
         for (const auto& [k, holder] : tiles) {
             const QImage tile = QImage(QStringLiteral(":/pictures/%1.bmp").arg(holder))
                                     .convertToFormat(QImage::Format_RGB32);

@@ -82,8 +82,9 @@ private slots:
 
         MoveTo(*window_, "one");
         QCOMPARE(window_->devicePixelRatioF(), 1.0);
-        QCOMPARE(Holder(*window_, "ball").toImage().convertToFormat(QImage::Format_RGB32),
-                 QImage(QStringLiteral(":/pictures/ball.bmp")).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(
+            Holder(*window_, "ball").toImage().convertToFormat(QImage::Format_RGB32),
+            QImage(QStringLiteral(":/pictures/ball.bmp")).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(Background(*window_).size(), QSize(310, 340));
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
     }
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
     // The screens come from a file the offscreen platform reads at start.
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("screens.json")));
-    if (!config.open(QIODevice::WriteOnly) || config.write(kScreens) < 0) qFatal("cannot write the screens");
+    if (!config.open(QIODevice::WriteOnly) || config.write(kScreens) < 0)
+        qFatal("cannot write the screens");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);

@@ -51,15 +51,24 @@ bool OpensModal(const Form1& window, const QString& step) {
 }
 
 void Perform(Form1& window, const QString& step) {
-    if (step == QLatin1String("english")) Trigger(window, "MENU_OPT_ENG");
-    else if (step == QLatin1String("spanish")) Trigger(window, "MENU_OPT_SPAIN");
-    else if (step == QLatin1String("french")) Trigger(window, "MENU_OPT_FRANCE");
-    else if (step == QLatin1String("menu-init")) Trigger(window, "Menu_Option_Init");
-    else if (step == QLatin1String("init")) Press(window, "Command2");
-    else if (step == QLatin1String("help")) Trigger(window, "MenuHelpHelp");
-    else if (step == QLatin1String("about")) Trigger(window, "Menu_Help_Version");
-    else if (step.startsWith(QLatin1String("click "))) ClickCell(window, step.mid(6).toInt());
-    else qFatal("unknown step %s", qPrintable(step));
+    if (step == QLatin1String("english"))
+        Trigger(window, "MENU_OPT_ENG");
+    else if (step == QLatin1String("spanish"))
+        Trigger(window, "MENU_OPT_SPAIN");
+    else if (step == QLatin1String("french"))
+        Trigger(window, "MENU_OPT_FRANCE");
+    else if (step == QLatin1String("menu-init"))
+        Trigger(window, "Menu_Option_Init");
+    else if (step == QLatin1String("init"))
+        Press(window, "Command2");
+    else if (step == QLatin1String("help"))
+        Trigger(window, "MenuHelpHelp");
+    else if (step == QLatin1String("about"))
+        Trigger(window, "Menu_Help_Version");
+    else if (step.startsWith(QLatin1String("click ")))
+        ClickCell(window, step.mid(6).toInt());
+    else
+        qFatal("unknown step %s", qPrintable(step));
 }
 
 }  // namespace
@@ -67,7 +76,8 @@ void Perform(Form1& window, const QString& step) {
 QRect ExpectedCellRect(int width, int k) {
     const int col = k % width;
     const int row = k / width;
-    if (width == 11) return QRect(kPosition11[col], kPosition11[row], kExtent11[col], kExtent11[row]);
+    if (width == 11)
+        return QRect(kPosition11[col], kPosition11[row], kExtent11[col], kExtent11[row]);
     return QRect(kPosition8[col], kPosition8[row], kExtent8[col], kExtent8[row]);
 }
 

@@ -21,8 +21,9 @@ void CommonDialog::ShowHelp() {
     if (path.isEmpty()) {
         QStringList shown;
         for (const QString& folder : folders) shown << VisibleQText(folder);
-        ReportFault(QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(VisibleQText(helpFile_)),
-                    QStringLiteral("探した場所:\n%1").arg(shown.join(QLatin1Char('\n'))));
+        ReportFault(
+            QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(VisibleQText(helpFile_)),
+            QStringLiteral("探した場所:\n%1").arg(shown.join(QLatin1Char('\n'))));
         return;
     }
     const QString cannotShow =

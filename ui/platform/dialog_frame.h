@@ -9,8 +9,7 @@
 // Title bar with system menu and close button, no minimise or maximise
 // button, no context-help button; the frame stays resizable. Neither dialog
 // has a cancel button, so Escape does not close it either.
-void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition,
-                    QSize clientSize);
+void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition, QSize clientSize);
 
 // Creates a Dialog over `owner`, runs it application-modal and discards it
 // when it closes: every showing starts from the design again.

@@ -49,9 +49,9 @@ inline constexpr std::size_t kMaxTextChars = 65536;
 inline constexpr std::size_t kMaxAttributeBytes = 256;
 
 // Numbers in attributes are clamped to these ranges.
-inline constexpr int kMaxPixels = 2000;       // widths and heights
+inline constexpr int kMaxPixels = 2000;  // widths and heights
 inline constexpr int kMaxBorder = 8;
-inline constexpr int kMaxCellSpacing = 16;    // cellspacing and cellpadding
+inline constexpr int kMaxCellSpacing = 16;  // cellspacing and cellpadding
 
 // Pictures: how many a document may name, the bytes of one file, the side
 // of one picture and the decoded pixels of all of them together. A picture

@@ -18,8 +18,9 @@ std::string Fault(const char* what, std::size_t limit, const char* unit) {
 }
 
 std::size_t CodePoints(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
@@ -67,24 +68,43 @@ enum class Kind { Drop, Skip, Block, Inline, Void, Table, Row, Cell, Section };
 // whose text a reader never sees).
 Kind KindOf(GumboTag tag) {
     switch (tag) {
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6:
-    case GUMBO_TAG_P: case GUMBO_TAG_UL: case GUMBO_TAG_OL: case GUMBO_TAG_LI:
-    case GUMBO_TAG_BLOCKQUOTE:
-        return Kind::Block;
-    case GUMBO_TAG_A: case GUMBO_TAG_B: case GUMBO_TAG_STRONG: case GUMBO_TAG_I:
-    case GUMBO_TAG_EM:
-        return Kind::Inline;
-    case GUMBO_TAG_BR: case GUMBO_TAG_HR: case GUMBO_TAG_IMG:
-        return Kind::Void;
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_BLOCKQUOTE: return Kind::Block;
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM: return Kind::Inline;
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_IMG: return Kind::Void;
     case GUMBO_TAG_TABLE: return Kind::Table;
-    case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT: return Kind::Section;
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TFOOT: return Kind::Section;
     case GUMBO_TAG_TR: return Kind::Row;
-    case GUMBO_TAG_TD: case GUMBO_TAG_TH: return Kind::Cell;
-    case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT:
-    case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
-        return Kind::Skip;
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH: return Kind::Cell;
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_COLGROUP:
+    case GUMBO_TAG_COL: return Kind::Skip;
     default: return Kind::Drop;
     }
 }
@@ -150,10 +170,8 @@ private:
             // already moved any but blanks out of the table.
             return inTable || Text(node.v.text.text);
         case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE:
-            return Element(node, depth, inTable);
-        default:
-            return true;  // comments, the document node
+        case GUMBO_NODE_TEMPLATE: return Element(node, depth, inTable);
+        default: return true;  // comments, the document node
         }
     }
 
@@ -181,7 +199,8 @@ private:
         const Kind kind = KindOf(e.tag);
         // Inside a table only its rows and cells are kept; anything else
         // there (a form, stray foreign elements) goes with its contents.
-        if (inTable && kind != Kind::Section && kind != Kind::Row && kind != Kind::Cell) return true;
+        if (inTable && kind != Kind::Section && kind != Kind::Row && kind != Kind::Cell)
+            return true;
         switch (kind) {
         case Kind::Skip: return true;
         case Kind::Drop:
@@ -244,8 +263,10 @@ private:
         const GumboAttribute* src = Attribute(e, "src");
         // A picture with no name to look for would show the toolkit's own
         // "missing picture" sign; it is left out.
-        if (!src || !*src->value || std::string_view(src->value).size() > kMaxAttributeBytes) return true;
-        if (++pictureElements_ > kMaxPictures) return Fail(Fault("絵が多すぎます", kMaxPictures, "枚"));
+        if (!src || !*src->value || std::string_view(src->value).size() > kMaxAttributeBytes)
+            return true;
+        if (++pictureElements_ > kMaxPictures)
+            return Fail(Fault("絵が多すぎます", kMaxPictures, "枚"));
         if (!Count(e.tag)) return false;
         const auto known = std::find(pictures_.begin(), pictures_.end(), src->value);
         const std::size_t index = static_cast<std::size_t>(known - pictures_.begin());
@@ -277,7 +298,8 @@ private:
             const GumboVector& cells = tr.v.element.children;
             for (unsigned int i = 0; i < cells.length; ++i) {
                 const auto* cell = static_cast<const GumboNode*>(cells.data[i]);
-                if (cell->type != GUMBO_NODE_ELEMENT || KindOf(cell->v.element.tag) != Kind::Cell) continue;
+                if (cell->type != GUMBO_NODE_ELEMENT || KindOf(cell->v.element.tag) != Kind::Cell)
+                    continue;
                 while (column < static_cast<int>(covered.size()) && covered[column] > 0) ++column;
                 const int colspan = Span(cell->v.element, "colspan");
                 const int rowspan = Span(cell->v.element, "rowspan");
@@ -329,7 +351,8 @@ private:
             const GumboAttribute* href = Attribute(e, "href");
             // Only places inside this document; any other link is shown as
             // its text.
-            if (href && href->value[0] == '#' && std::string_view(href->value).size() <= kMaxAttributeBytes)
+            if (href && href->value[0] == '#' &&
+                std::string_view(href->value).size() <= kMaxAttributeBytes)
                 Write("href", href->value);
             TextAttribute(e, "name");
             break;
@@ -352,7 +375,8 @@ private:
 
     // A number attribute clamped to [least, most]; a percentage (where
     // allowed) to [1, 100].
-    void Size(const GumboElement& e, const char* name, long most, bool percentAllowed, long least = 1) {
+    void Size(const GumboElement& e, const char* name, long most, bool percentAllowed,
+              long least = 1) {
         const GumboAttribute* a = Attribute(e, name);
         const std::optional<Number> n = a ? ReadNumber(a->value) : std::nullopt;
         if (!n) return;

@@ -57,7 +57,8 @@ FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool f
     for (;;) {
         if (got == result.bytes.size()) {
             if (static_cast<std::int64_t>(got) > maxBytes) return Status(FileBytes::TooLarge);
-            result.bytes.resize(std::min<std::size_t>(got * 2 + 1, static_cast<std::size_t>(maxBytes) + 1));
+            result.bytes.resize(
+                std::min<std::size_t>(got * 2 + 1, static_cast<std::size_t>(maxBytes) + 1));
         }
         const ssize_t n = ::read(fd.get(), &result.bytes[got], result.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
@@ -94,7 +95,8 @@ std::string PicturePath(const std::string& canonicalFolder, std::string_view nam
     }
     const std::string inside = canonicalFolder == "/" ? "/" : canonicalFolder + "/";
     const std::string resolved = CanonicalPath(inside + std::string(name));
-    if (resolved.size() <= inside.size() || resolved.compare(0, inside.size(), inside) != 0) return {};
+    if (resolved.size() <= inside.size() || resolved.compare(0, inside.size(), inside) != 0)
+        return {};
     return resolved;
 }
 

@@ -15,8 +15,9 @@ QStringList HelpSearchFolders() {
     const QString programFolder = QCoreApplication::applicationDirPath();
     // An installed game keeps its help with its other data, not among the
     // programs; that folder comes last so a help file beside the program wins.
-    QStringList folders = {QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(programFolder),
-                           QDir::cleanPath(programFolder + QStringLiteral("/" QUORVEL_HELP_FROM_PROGRAM))};
+    QStringList folders = {
+        QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(programFolder),
+        QDir::cleanPath(programFolder + QStringLiteral("/" QUORVEL_HELP_FROM_PROGRAM))};
     // Run from its own folder, the program has one place to look, not two.
     folders.removeDuplicates();
     return folders;
@@ -32,8 +33,8 @@ QString FindInFolder(const QDir& folder, const QString& fileName, int maxListed)
     for (const QString& spelling : spellings)
         if (QFileInfo::exists(folder.filePath(spelling))) return folder.filePath(spelling);
     QString best;
-    QDirIterator entries(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                            QDir::NoDotAndDotDot);
+    QDirIterator entries(folder.path(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (int listed = 0; listed < maxListed && entries.hasNext(); ++listed) {
         entries.next();
         const QString entry = entries.fileName();
@@ -72,8 +73,8 @@ HelpText ReadHelpFile(const QString& path) {
     using quorvel::help::FileBytes;
     // Opened without waiting and checked once open: a pipe or a device
     // could otherwise keep the game waiting for ever.
-    const FileBytes file =
-        quorvel::help::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxHelpFileBytes, true);
+    const FileBytes file = quorvel::help::ReadRegularFile(QFile::encodeName(path).toStdString(),
+                                                          kMaxHelpFileBytes, true);
     switch (file.status) {
     case FileBytes::Ok: break;
     case FileBytes::NotRegular: return Refuse(QStringLiteral("通常のファイルではありません。"));

@@ -30,8 +30,8 @@ QString FindHelpFile(const QString& name, const QStringList& folders,
 
 struct HelpText {
     bool ok = false;
-    QString text;    // the file's text when ok
-    QString fault;   // why it cannot be shown, in the player's language, when not ok
+    QString text;   // the file's text when ok
+    QString fault;  // why it cannot be shown, in the player's language, when not ok
 };
 
 // Reads the file at `path` as UTF-8 text. Refuses, without blocking, anything

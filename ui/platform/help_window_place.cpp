@@ -18,7 +18,7 @@ QRect HelpFrameBeside(const QRect& gameFrame, const QSize& helpFrame, const QRec
         x = besideLeft;
     else  // no room on either side: cover as little of the game as the screen allows
         x = screen.right() - gameFrame.right() >= gameFrame.left() - screen.left() ? lastLeft
-                                                                                  : screen.left();
+                                                                                   : screen.left();
     const int y = std::clamp(gameFrame.top(), screen.top(), screen.bottom() + 1 - size.height());
     return QRect(QPoint(x, y), size);
 }

@@ -12,8 +12,8 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Where `what` (lower case) next starts at or after `from`, ignoring case;
@@ -100,7 +100,8 @@ private:
             while ((end = FindIgnoringCase(s_, "</", end)) < s_.size()) {
                 const std::size_t after = end + 2 + text.size();
                 if (EqualsIgnoringCase(s_.substr(end + 2, text.size()), text) &&
-                    (after >= s_.size() || IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>'))
+                    (after >= s_.size() || IsSpace(s_[after]) || s_[after] == '/' ||
+                     s_[after] == '>'))
                     return end;
                 end += 2;
             }

@@ -12,8 +12,8 @@ namespace quorvel::help {
 
 namespace {
 
-const std::set<std::string> kBlocks = {"h1", "h2", "h3", "h4", "h5", "h6", "p", "ul", "ol", "li",
-                                       "blockquote", "table", "tr", "td", "th"};
+const std::set<std::string> kBlocks = {"h1", "h2", "h3",         "h4",    "h5", "h6", "p", "ul",
+                                       "ol", "li", "blockquote", "table", "tr", "td", "th"};
 const std::set<std::string> kInline = {"a", "b", "strong", "i", "em"};
 const std::set<std::string> kVoid = {"br", "hr", "img"};
 
@@ -23,23 +23,35 @@ struct Range {
     bool percent;
 };
 const std::map<std::string, std::map<std::string, Range>> kNumbers = {
-    {"table", {{"border", {0, kMaxBorder, false}}, {"cellspacing", {0, kMaxCellSpacing, false}},
-               {"cellpadding", {0, kMaxCellSpacing, false}}, {"width", {1, kMaxPixels, true}}}},
-    {"td", {{"colspan", {1, kMaxSpan, false}}, {"rowspan", {1, kMaxSpan, false}}, {"width", {1, kMaxPixels, true}}}},
-    {"th", {{"colspan", {1, kMaxSpan, false}}, {"rowspan", {1, kMaxSpan, false}}, {"width", {1, kMaxPixels, true}}}},
+    {"table",
+     {{"border", {0, kMaxBorder, false}},
+      {"cellspacing", {0, kMaxCellSpacing, false}},
+      {"cellpadding", {0, kMaxCellSpacing, false}},
+      {"width", {1, kMaxPixels, true}}}},
+    {"td",
+     {{"colspan", {1, kMaxSpan, false}},
+      {"rowspan", {1, kMaxSpan, false}},
+      {"width", {1, kMaxPixels, true}}}},
+    {"th",
+     {{"colspan", {1, kMaxSpan, false}},
+      {"rowspan", {1, kMaxSpan, false}},
+      {"width", {1, kMaxPixels, true}}}},
     {"img", {{"width", {1, kMaxPixels, false}}, {"height", {1, kMaxPixels, false}}}},
 };
-const std::map<std::string, std::set<std::string>> kTexts = {{"a", {"href", "name"}}, {"img", {"src", "alt"}}};
+const std::map<std::string, std::set<std::string>> kTexts = {{"a", {"href", "name"}},
+                                                             {"img", {"src", "alt"}}};
 
 bool NumberInRange(const std::string& value, const Range& range) {
     std::string digits = value;
     if (range.percent && !digits.empty() && digits.back() == '%') {
         digits.pop_back();
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         const long n = std::strtol(digits.c_str(), nullptr, 10);
         return n >= 1 && n <= 100;
     }
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const long n = std::strtol(digits.c_str(), nullptr, 10);
     return n >= range.least && n <= range.most;
@@ -54,9 +66,10 @@ long TextLength(const std::string& text, bool attribute) {
         if (c == '<' || c == '>' || (attribute && c == '"')) return -1;
         if (c == '&') {
             static const char* const kEscapes[] = {"&amp;", "&lt;", "&gt;", "&quot;"};
-            const auto* known = std::find_if(std::begin(kEscapes), std::end(kEscapes), [&](const char* e) {
-                return text.compare(i, std::char_traits<char>::length(e), e) == 0;
-            });
+            const auto* known =
+                std::find_if(std::begin(kEscapes), std::end(kEscapes), [&](const char* e) {
+                    return text.compare(i, std::char_traits<char>::length(e), e) == 0;
+                });
             if (known == std::end(kEscapes)) return -1;
             i += std::char_traits<char>::length(*known) - 1;
         }
@@ -115,7 +128,8 @@ private:
         i_ = at;
         if (!inside.empty() && inside[0] == '/') {
             const std::string name = inside.substr(1);
-            if (open_.empty() || open_.back() != name) return Fail("</" + name + "> closes nothing open");
+            if (open_.empty() || open_.back() != name)
+                return Fail("</" + name + "> closes nothing open");
             if (name == "table") --tables_;
             if (kBlocks.count(name)) paragraph_ = 0;
             open_.pop_back();
@@ -130,12 +144,14 @@ private:
         if (name == "img") ++pictureElements_;
         const std::string parent = open_.empty() ? "body" : open_.back();
         const bool tablePart = name == "tr" || name == "td" || name == "th";
-        if ((parent == "table") != (name == "tr") || (parent == "tr") != (name == "td" || name == "th") ||
+        if ((parent == "table") != (name == "tr") ||
+            (parent == "tr") != (name == "td" || name == "th") ||
             (tablePart && parent != "table" && parent != "tr"))
             return Fail("<" + name + "> inside <" + parent + ">");
         if (!Attributes(name, inside.substr(blank))) return;
         if (name == "br") {
-            if (++paragraph_ > kMaxParagraphChars || ++total_ > kMaxTextChars) Fail("text over its budget");
+            if (++paragraph_ > kMaxParagraphChars || ++total_ > kMaxTextChars)
+                Fail("text over its budget");
             return;
         }
         if (kBlocks.count(name) || name == "hr") paragraph_ = 0;
@@ -152,7 +168,8 @@ private:
             if (rest[0] != ' ') return Fail("attributes not separated"), false;
             const std::size_t eq = rest.find("=\"");
             const std::size_t close = eq == std::string::npos ? eq : rest.find('"', eq + 2);
-            if (close == std::string::npos) return Fail("an attribute without a quoted value"), false;
+            if (close == std::string::npos)
+                return Fail("an attribute without a quoted value"), false;
             const std::string name = rest.substr(1, eq - 1);
             const std::string value = rest.substr(eq + 2, close - eq - 2);
             rest = rest.substr(close + 1);
@@ -164,9 +181,12 @@ private:
                     return Fail(tag + " " + name + "=\"" + value + "\" out of range"), false;
             } else if (texts != kTexts.end() && texts->second.count(name)) {
                 if (TextLength(value, true) < 0) return Fail("markup in a value"), false;
-                if (value.size() > kMaxAttributeBytes * 6) return Fail("a value over its budget"), false;
-                if (name == "href" && value[0] != '#') return Fail("a link out of the document"), false;
-                if (name == "src" && !PictureIndexed(value)) return Fail("a picture not named by index"), false;
+                if (value.size() > kMaxAttributeBytes * 6)
+                    return Fail("a value over its budget"), false;
+                if (name == "href" && value[0] != '#')
+                    return Fail("a link out of the document"), false;
+                if (name == "src" && !PictureIndexed(value))
+                    return Fail("a picture not named by index"), false;
             } else {
                 return Fail(tag + " may not have " + name), false;
             }

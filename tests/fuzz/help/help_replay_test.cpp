@@ -62,7 +62,8 @@ TEST(HelpFuzzReplayTest, TheChecksCatchBrokenDocuments) {
         shown(deep),
         shown(tables),
     };
-    for (const HelpDocument& d : broken) EXPECT_NE(CheckHelpDocument(d), "") << d.html.substr(0, 80);
+    for (const HelpDocument& d : broken)
+        EXPECT_NE(CheckHelpDocument(d), "") << d.html.substr(0, 80);
 }
 
 }  // namespace
