@@ -105,6 +105,16 @@ def scenario(desktop, args):
         desktop.drag(grab_x, grab_y, grab_x - 300, grab_y + 60)
         moved = wait_frame(desktop, viewer.wid, "the help window to follow the drag",
                            lambda f: (f.x, f.y) != (help_frame.x, help_frame.y))
+        # The window manager tells the window where it went only once the move
+        # is over, and a slow build reads that late: the player closes the
+        # help when it has stayed put a moment, not in the middle of the drag.
+        steady = []
+
+        def settled(f):
+            steady.append((f.x, f.y))
+            return len(steady) >= 10 and len(set(steady[-10:])) == 1
+
+        moved = wait_frame(desktop, viewer.wid, "the help window to stay where it was left", settled)
         desktop.key("Escape")
         desktop.wait_gone(viewer)
         focus_game(desktop, game)
