@@ -244,13 +244,13 @@ void Form1::PaintCell(int k, int width, Tile tile) {
 }
 
 void Form1::SetCountCaption(const std::string& caption) {
-    Label2->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    Label2->setText(QString::fromStdString(caption));
 }
 
 void Form1::ShowRecord(const std::string& text, std::size_t caret) { record_.show(text, caret); }
 
 void Form1::ShowMessage(const std::string& text) {
-    ::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    ::ShowMessage(this, QString::fromStdString(text));
 }
 
 void Form1::ShowVictoryDialog() { Form4::ShowModal(this); }
@@ -271,10 +271,8 @@ void Form1::ShowAbout() { Form3::ShowModal(this); }
 
 void Form1::SaveProcess() {
     const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.state().record);
-    ::ShowMessage(
-        this,
-        QString::fromUtf8(result.message.data(), static_cast<qsizetype>(result.message.size())),
-        result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
+    ::ShowMessage(this, QString::fromStdString(result.message),
+                  result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
 }
 
 void Form1::KeepFixedSize() {

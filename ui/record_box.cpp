@@ -12,7 +12,7 @@ namespace {
 // as a lone paragraph break. The box therefore shows the text with LF line
 // ends, and the exact bytes live beside it.
 QString Shown(const std::string& text) {
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = QString::fromStdString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return shown;
 }

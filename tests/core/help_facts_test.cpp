@@ -49,8 +49,6 @@ public:
     int victories = 0;
 };
 
-void Restart(Game& game, BoardType type) { game.Restart(type); }
-
 void PlayByClicks(Game& game, const Move& m) {
     ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
 }
@@ -73,7 +71,7 @@ ColourCounts CountColours(const GameState& s) {
 TEST(HelpFactsTest, FrenchJumpsFlipEveryColourSoTheBestEndIsTwoMarblesOfOneColour) {
     TallyView view;
     Game game(view);
-    Restart(game, BoardType::French);
+    game.Restart(BoardType::French);
     ColourCounts counts = CountColours(game.state());
     // "三色とも12個ずつ": 36 marbles, the red centre empty.
     EXPECT_EQ(counts, (ColourCounts{12, 12, 12}));
@@ -108,7 +106,7 @@ TEST(HelpFactsTest, SquareCanBeWonOnlyAfterTakingAnEdgeMarbleThatIsNoCorner) {
                          std::to_string(row));
             TallyView view;
             Game game(view);
-            Restart(game, BoardType::Spanish);
+            game.Restart(BoardType::Spanish);
             game.CellClick(col + 2 + 8 * (row + 2), 8);
             ASSERT_EQ(game.state().board.at(col + 2, row + 2), CellState::Hole);
             // The search remembers every position it has given up on, and 15
@@ -169,7 +167,7 @@ TEST(HelpFactsTest, EnglishSolutionInTheHelpWinsWithTheLastMarbleInTheCentre) {
 
     TallyView view;
     Game game(view);
-    Restart(game, BoardType::English);
+    game.Restart(BoardType::English);
     std::string lines;
     for (const ShownJump& j : solution) {
         EXPECT_EQ(view.victories, 0) << "won before " << j.text;

@@ -62,6 +62,12 @@ struct ShownFolderCase {
 // Test names in ctest's list say which case, not the bytes of its object.
 void PrintTo(const ShownFolderCase& c, std::ostream* os) { *os << c.name; }
 
+std::string Times(const std::string& text, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += text;
+    return all;
+}
+
 // 80 characters are shown whole; a longer name keeps its first 40 and its
 // last 39 characters (or fewer, where a character or escape would not fit
 // whole) around "…".
@@ -71,37 +77,9 @@ const ShownFolderCase kShownFolders[] = {
     {"EightyCharacters", "/" + std::string(79, 'a'), "/" + std::string(79, 'a')},
     {"EightyOneCharacters", "/" + std::string(40, 'a') + std::string(40, 'z'),
      "/" + std::string(39, 'a') + "…" + std::string(39, 'z')},
-    {"EightyWideCharacters",
-     "/" +
-         [] {
-             std::string s;
-             for (int i = 0; i < 79; ++i) s += "あ";
-             return s;
-         }(),
-     "/" +
-         [] {
-             std::string s;
-             for (int i = 0; i < 79; ++i) s += "あ";
-             return s;
-         }()},
-    {"LongWideCharacters",
-     "/" +
-         [] {
-             std::string s;
-             for (int i = 0; i < 50; ++i) s += "あい";
-             return s;
-         }(),
-     "/" +
-         [] {
-             std::string s;
-             for (int i = 0; i < 19; ++i) s += "あい";
-             return s + "あ…";
-         }() +
-         [] {
-             std::string s = "い";
-             for (int i = 0; i < 19; ++i) s += "あい";
-             return s;
-         }()},
+    {"EightyWideCharacters", "/" + Times("あ", 79), "/" + Times("あ", 79)},
+    {"LongWideCharacters", "/" + Times("あい", 50),
+     "/" + Times("あい", 19) + "あ…" + "い" + Times("あい", 19)},
     {"RightToLeftOverride",
      "/home/\u202E"
      "txt.exe",

@@ -8,42 +8,34 @@ items' actions, the opening message found as an alert and closed by its
 button, the Spanish opening press; and the game ended by the Exit button's
 action.
 
-The test runs in a session bus of its own (dbus-run-session) with the bus
-launcher of at-spi2-core, and reads the bus with pyatspi, which only the
+The test uses the session bus of its test desktop, starts the bus launcher
+of at-spi2-core on it, and reads the bus with pyatspi, which only the
 system Python has."""
 
-import ctypes
 import os
-import signal
 import subprocess
 import sys
 
 import harness
 
-OWN_SESSION = "QUORVEL_A11Y_OWN_SESSION"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SYSTEM_PYTHON = "/usr/bin/python3"
-PR_SET_PDEATHSIG = 1
 
 MARBLE, HOLE, PICKED_UP = "グラス玉", "空き穴", "持ち上げたグラス玉"
 BOARD_NAME = "イギリスタイプの盤"
 WIDTH = 11
 
 
-def run_in_own_session():
-    """Starts this script again inside a session bus of its own, which
-    dbus-run-session ends with it."""
-    if os.environ.get(OWN_SESSION):
-        # Should dbus-run-session be stopped first, the harness still
-        # unwinds and stops what it started.
-        ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+def run_in_system_python():
+    """Starts this script again under the system Python, the one that has
+    pyatspi."""
+    if os.path.realpath(sys.executable) == os.path.realpath(SYSTEM_PYTHON):
         return
-    env = dict(os.environ, **{OWN_SESSION: "1"})
+    env = dict(os.environ)
     # Nothing may lead pyatspi to another desktop's accessibility bus.
-    for leads_elsewhere in ("DISPLAY", "AT_SPI_BUS_ADDRESS"):
+    for leads_elsewhere in ("DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(leads_elsewhere, None)
-    os.execvpe("dbus-run-session", ["dbus-run-session", "--", SYSTEM_PYTHON,
-                                    os.path.abspath(__file__), *sys.argv[1:]], env)
+    os.execve(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(__file__), *sys.argv[1:]], env)
 
 
 def place_name(k):
@@ -139,9 +131,8 @@ def menu_item(frame, caption):
 def start_bus_launcher(desktop):
     # Off the display: the bus and its registry are not the game's, and the
     # check for what the game leaves running looks for anything on it.
-    launcher = desktop.spawn(["env", "-u", "DISPLAY", BUS_LAUNCHER, "--launch-immediately"],
-                             "bus-launcher.log",
-                             extra_env={"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"]})
+    desktop.spawn(["env", "-u", "DISPLAY", BUS_LAUNCHER, "--launch-immediately"],
+                  "bus-launcher.log")
 
     def owned():
         done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
@@ -157,6 +148,9 @@ def scenario(desktop, args):
     assert len(jumps) == 31, f"{len(jumps)} jumps"
 
     with desktop.step("bus"):
+        # The desktop's session bus is this test's too: pyatspi and
+        # dbus-send find it here.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
         start_bus_launcher(desktop)
         # Only now: pyatspi finds its bus when it is first imported.
         import pyatspi
@@ -165,13 +159,8 @@ def scenario(desktop, args):
         # moment that these events are wanted.
         listener = Listener(pyatspi, GLib)
         bus = Bus()
-        desktop.env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         desktop.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
-    # A display number is used again once free; whatever an earlier desktop
-    # on it left running is not the game's.
-    there_before = set(harness.leftover_processes(-1, desktop.display, {os.getpid()} | desktop.started_pids(),
-                                                  desktop.x_started))
     game = harness.start_game(desktop, args)
     game.expect_board(harness.ENGLISH_START, WIDTH)
 
@@ -308,10 +297,9 @@ def scenario(desktop, args):
         press(exit_button)
         status, left = game.wait_exit()
         assert status == 0, f"exit status {status}"
-        left = [pid for pid in left if pid not in there_before]
         assert not left, f"processes left running: {left}"
 
 
 if __name__ == "__main__":
-    run_in_own_session()
+    run_in_system_python()
     harness.main(scenario)
