@@ -726,6 +726,19 @@ class GameWindow:
                 args += ["mousemove", x, y, "click", "--delay", "30", "1"]
         return args
 
+    def play_jumps(self, jumps, width, position=None):
+        """Plays the jumps one at a time, as a player does: each jump's two
+        clicks, then a wait until its landing hole shows a marble. A burst
+        of dozens of clicks, faster than any hand, once lost one on a loaded
+        machine; one jump at a time, a lost click fails on the very jump.
+        `position`, when given, follows the jumps."""
+        for k_from, k_to in jumps:
+            self.desktop.xdotool(*self.clicks_for_jumps([(k_from, k_to)], width))
+            if position is not None:
+                position.jump(k_from, k_to)
+            wait_for(f"the jump from {k_from} to land on {k_to}", lambda: self.tile_at(
+                self.desktop.screenshot(), k_to % width, k_to // width, width) == "ball")
+
     def answer_opening_message(self):
         """The Spanish board's opening message: a box titled "Quorvel",
         answered with Return."""

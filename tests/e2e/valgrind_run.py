@@ -26,14 +26,10 @@ def scenario(desktop, args):
     with desktop.step("start"):
         game.expect_board(harness.ENGLISH_START, 11)
     with desktop.step("won-game"):
-        # One jump at a time, waiting for each to show: under valgrind the
-        # program takes far longer over a click than a player would wait.
+        # Under valgrind the program takes far longer over a click than a
+        # player would wait; each jump is seen before the next.
         position = harness.Position(harness.ENGLISH_START, 11)
-        for k_from, k_to in jumps[:-1]:
-            desktop.xdotool(*game.clicks_for_jumps([(k_from, k_to)], 11))
-            position.jump(k_from, k_to)
-            harness.wait_for("the jump to show", lambda: game.tile_at(
-                desktop.screenshot(), k_to % 11, k_to // 11, 11) == "ball")
+        game.play_jumps(jumps[:-1], 11, position)
         desktop.xdotool(*game.clicks_for_jumps(jumps[-1:], 11))
         position.jump(*jumps[-1])
         victory = desktop.wait_window(harness.VICTORY_TITLE)

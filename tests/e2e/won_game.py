@@ -25,10 +25,8 @@ def scenario(desktop, args):
             game.expect_board(position.diagram(), width)
 
     with desktop.step("all-but-the-last-jump"):
-        desktop.xdotool(*game.clicks_for_jumps(jumps[:-1], width))
-        for k_from, k_to in jumps[:-1]:
-            position.jump(k_from, k_to)
-        game.expect_board(position.diagram(), width, timeout=5)
+        game.play_jumps(jumps[:-1], width, position)
+        game.expect_board(position.diagram(), width)
         assert not desktop.windows_titled(harness.VICTORY_TITLE), "victory shown with two marbles left"
     with desktop.step("last-jump"):
         desktop.xdotool(*game.clicks_for_jumps(jumps[-1:], width))
