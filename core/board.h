@@ -10,6 +10,9 @@ enum class CellState : std::int8_t { OffBoard = -1, Hole = 0, Marble = 1 };
 
 enum class BoardType : int { English = 0, Spanish = 1, French = 2 };
 
+// The board a game starts on when the program opens.
+inline constexpr BoardType kOpeningBoard = BoardType::English;
+
 inline constexpr BoardType kBoardTypes[] = {BoardType::English, BoardType::Spanish,
                                             BoardType::French};
 

@@ -1,6 +1,10 @@
 #include "game.h"
 
+#include <array>
+#include <optional>
+
 #include "text_rules.h"
+#include "tile.h"
 
 namespace quorvel {
 
@@ -146,6 +150,29 @@ void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {
     // left its caret.
     state_.recordCaret = record.size() - 1;
     view_.ShowRecord(record, state_.recordCaret);
+}
+
+std::vector<Tile> TilesOfRestart(BoardType type) {
+    class Unseen final : public GameView {
+        void PaintCell(int, int, Tile) override {}
+        void DrawBoard() override {}
+        void SetCountCaption(const std::string&) override {}
+        void ShowRecord(const std::string&, std::size_t) override {}
+        void ShowMessage(const std::string&) override {}
+        void ShowVictoryDialog() override {}
+    } unseen;
+    Game game(unseen);
+    game.Restart(type);
+
+    std::array<bool, 4> shown{};
+    const int width = GridWidthOf(type);
+    for (int k = 0; k < width * width; ++k)
+        if (const std::optional<Tile> tile = DrawnTile(type, game.state().board, k))
+            shown[static_cast<std::size_t>(*tile)] = true;
+    std::vector<Tile> tiles;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]) tiles.push_back(static_cast<Tile>(i));
+    return tiles;
 }
 
 }  // namespace quorvel

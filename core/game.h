@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board.h"
 #include "game_view.h"
@@ -79,5 +80,10 @@ private:
     GameView& view_;
     GameState state_;
 };
+
+// The tiles, each once and in the order of Tile, that a restart of the board
+// `type` has its view draw: what a window must have ready to show that
+// board. Worked out on a game of its own, which nobody sees.
+std::vector<Tile> TilesOfRestart(BoardType type);
 
 }  // namespace quorvel

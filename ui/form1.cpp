@@ -219,8 +219,9 @@ void Form1::ConnectCommands() {
 
 void Form1::Load() {
     SetAppHelpFile(HelpFilePath(QCoreApplication::applicationDirPath()));
-    // The English restart: its Idle selection is what an unset one means.
-    game_.Restart(BoardType::English);
+    // The restart of the opening board: its Idle selection is what an
+    // unset one means.
+    game_.Restart(quorvel::kOpeningBoard);
 }
 
 CellGrid* Form1::GridOfWidth(int width) const { return width == Image1->width() ? Image1 : Image2; }

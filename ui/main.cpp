@@ -1,16 +1,25 @@
 // The game's program: one main window, shown once it has set up its board.
 #include <QApplication>
+#include <QScreen>
 
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "display_check.h"
 #include "form1.h"
+#include "game.h"
+#include "screen_pictures.h"
+#include "window_pictures.h"
 
 int main(int argc, char* argv[]) {
     ExpectDisplay();
     QApplication app(argc, argv);
     DisplayFound();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // On a high-density screen the main window's pictures are drawn on other
+    // threads while this one looks up the fonts and builds the window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        DrawAhead(WindowPictures::OpeningPictures(quorvel::TilesOfRestart(quorvel::kOpeningBoard)),
+                  screen->devicePixelRatio());
     SetUpAppFonts();
     WarnIfNoJapaneseFont();
     InstallAccessibility();

@@ -1,7 +1,9 @@
 #include "screen_pictures.h"
 
+#include <future>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 
 #include <QImage>
 #include <QtGlobal>
@@ -26,9 +28,17 @@ const char* FileOf(Picture picture) {
     return files::kBackground;
 }
 
-// Images, not pixmaps: they may outlive the application object.
+// A picture being drawn or drawn. Images, not pixmaps: they may outlive the
+// application object, and a thread other than the window's may draw them.
+struct Entry {
+    std::shared_future<QImage> image;
+    bool handed = false;  // listed in `order` once a window has it
+};
+
+// Only the thread that asks for pictures reads or writes this; the threads
+// that draw ahead reach it only through their futures.
 struct Drawn {
-    std::map<std::pair<Picture, qreal>, QImage> images;
+    std::map<std::pair<Picture, qreal>, Entry> entries;
     std::vector<std::pair<Picture, qreal>> order;
 };
 
@@ -44,17 +54,43 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
     if (qFuzzyCompare(ratio, 1.0)) return QPixmap(file);
     Drawn& drawn = TheDrawn();
     const std::pair<Picture, qreal> key{picture, ratio};
-    auto found = drawn.images.find(key);
-    if (found == drawn.images.end()) {
-        try {
-            found = drawn.images.emplace(key, quorvel::pictures::DrawPicture(picture, ratio)).first;
-        } catch (const std::runtime_error& e) {
-            qWarning("%s; the picture %s is shown enlarged", e.what(), qPrintable(file));
-            return QPixmap(file);
+    auto found = drawn.entries.find(key);
+    if (found == drawn.entries.end())
+        found = drawn.entries
+                    .emplace(key, Entry{std::async(std::launch::deferred,
+                                                   quorvel::pictures::DrawPicture, picture, ratio)
+                                            .share()})
+                    .first;
+    try {
+        const QImage& image = found->second.image.get();
+        if (!found->second.handed) {
+            found->second.handed = true;
+            drawn.order.push_back(key);
         }
-        drawn.order.push_back(key);
+        return QPixmap::fromImage(image);
+    } catch (const std::runtime_error& e) {
+        // Nothing is kept: a later asking tries the drawing again.
+        drawn.entries.erase(found);
+        qWarning("%s; the picture %s is shown enlarged", e.what(), qPrintable(file));
+        return QPixmap(file);
     }
-    return QPixmap::fromImage(found->second);
+}
+
+void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
+    if (qFuzzyCompare(ratio, 1.0)) return;
+    Drawn& drawn = TheDrawn();
+    for (Picture picture : pictures) {
+        const std::pair<Picture, qreal> key{picture, ratio};
+        if (drawn.entries.count(key)) continue;
+        try {
+            drawn.entries.emplace(
+                key,
+                Entry{std::async(std::launch::async, quorvel::pictures::DrawPicture, picture, ratio)
+                          .share()});
+        } catch (const std::system_error&) {
+            // No thread to spare: the picture is drawn when it is asked for.
+        }
+    }
 }
 
 QIcon ScreenIcon(qreal ratio) {

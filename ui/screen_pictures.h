@@ -1,7 +1,8 @@
 // The game's pictures for a screen of a given device pixel ratio: at ratio 1
 // the files compiled into the program, as they are; at any other ratio drawn
 // at the screen's own resolution by the code that draws the files, once for
-// each picture and ratio, the first time a window asks for it.
+// each picture and ratio, the first time a window asks for it or, for the
+// pictures a window needs as it opens, ahead of time.
 #pragma once
 
 #include <utility>
@@ -17,9 +18,15 @@
 // missing, the banner is its file, enlarged by the toolkit.
 QPixmap ScreenPicture(quorvel::pictures::Picture picture, qreal ratio);
 
+// Starts drawing `pictures` for `ratio`, each on a thread of its own, so
+// that a window asking for them later finds them drawn, or waits only for
+// what is left. At ratio 1, where the files serve, it does nothing. Call it
+// from the thread that asks for pictures.
+void DrawAhead(const std::vector<quorvel::pictures::Picture>& pictures, qreal ratio);
+
 // The program icon as the window's icon for that ratio.
 QIcon ScreenIcon(qreal ratio);
 
-// Every picture drawn so far, with the ratio it was drawn at, in the order
-// drawn (the files that ratio 1 loads are not drawn).
+// Every picture drawn so far and handed to a window, with the ratio it was
+// drawn at, in the order handed (the files that ratio 1 loads are not drawn).
 std::vector<std::pair<quorvel::pictures::Picture, qreal>> DrawnScreenPictures();

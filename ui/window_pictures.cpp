@@ -35,6 +35,13 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
     DrawFor(ScreenRatio(window_));
 }
 
+std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles) {
+    std::vector<Picture> pictures{Picture::Background, Picture::Icon};
+    for (quorvel::Tile tile : tiles)
+        pictures.push_back(kTilePictures[static_cast<std::size_t>(tile)]);
+    return pictures;
+}
+
 const QPixmap& WindowPictures::Tile(quorvel::Tile tile) {
     const auto i = static_cast<std::size_t>(tile);
     if (holders_[i]->picture().isNull())

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QObject>
 #include <QPixmap>
 
+#include "drawn_picture.h"
 #include "tile.h"
 
 class BackgroundArea;
@@ -26,6 +28,11 @@ public:
     // `grids` follow the holders when the ratio changes.
     WindowPictures(QWidget* window, BackgroundArea* background,
                    const std::array<ImageCell*, 4>& holders, std::array<CellGrid*, 2> grids);
+
+    // What a main window shows as it opens on a board drawn with `tiles`:
+    // the background, the icon and those tiles' pictures.
+    static std::vector<quorvel::pictures::Picture> OpeningPictures(
+        const std::vector<quorvel::Tile>& tiles);
 
     // The ratio the pictures are drawn at.
     qreal ratio() const { return ratio_; }

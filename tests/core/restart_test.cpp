@@ -139,6 +139,16 @@ TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
     EXPECT_EQ(rows[5], "--ooooooo--");
 }
 
+// What a window must have drawn before it shows a board, read off the
+// drawings above: English marbles, its centre hole and its plain wood;
+// French marbles and its centre hole; the square board marbles only.
+TEST(TilesOfRestartTest, EachBoardNeedsTheTilesOfItsFreshDrawing) {
+    EXPECT_EQ(TilesOfRestart(BoardType::English),
+              (std::vector<Tile>{Tile::ball, Tile::ball3, Tile::ball4}));
+    EXPECT_EQ(TilesOfRestart(BoardType::French), (std::vector<Tile>{Tile::ball, Tile::ball3}));
+    EXPECT_EQ(TilesOfRestart(BoardType::Spanish), std::vector<Tile>{Tile::ball});
+}
+
 TEST(DrawnTileTest, CellsOutsideTheGridGetNothing) {
     const Board board = FreshState(BoardType::Spanish).board;
     EXPECT_FALSE(DrawnTile(BoardType::Spanish, board, -1));

@@ -17,9 +17,11 @@
 #include "form1.h"
 #include "form3.h"
 #include "form4.h"
+#include "game.h"
 #include "image_cell.h"
 #include "modal_watch.h"
 #include "screen_pictures.h"
+#include "window_pictures.h"
 #include "window_driver.h"
 
 using quorvel::pictures::Picture;
@@ -307,6 +309,37 @@ private slots:
                  qPrintable(QStringLiteral("%1 of the rows or columns repeat, %2 in the file")
                                 .arg(drawn)
                                 .arg(natural)));
+    }
+
+    // The program draws ahead, while it builds its window, exactly what the
+    // window opens with (the list the first test sees drawn at start-up).
+    // A picture drawn ahead is handed as if drawn on asking and counts as
+    // drawn once handed. It is tried at a ratio no other test draws at, a
+    // quarter above the screen's; at ratio 1 the files serve and nothing
+    // is drawn ahead.
+    void picturesDrawnAheadAreHandedAsDrawn() {
+        QStringList opening;
+        for (Picture picture :
+             WindowPictures::OpeningPictures(quorvel::TilesOfRestart(quorvel::kOpeningBoard)))
+            opening << QLatin1String(kPictureNames[int(picture)]);
+        QCOMPARE(Sorted(opening), Sorted({"background", "icon", "ball", "ball3", "ball4"}));
+
+        if (at_.ratio == 1.0) {
+            DrawAhead({Picture::Marble, Picture::Hole}, 1.0);
+            ScreenPicture(Picture::Marble, 1.0);
+            QCOMPARE(DrawnAt(1.0), QStringList{});
+            return;
+        }
+        const qreal ahead = at_.ratio + 0.25;
+        DrawAhead({Picture::Marble, Picture::Hole}, ahead);
+        QCOMPARE(DrawnAt(ahead), QStringList{});
+        const QPixmap marble = ScreenPicture(Picture::Marble, ahead);
+        QCOMPARE(marble.devicePixelRatio(), ahead);
+        QCOMPARE(Rgb(marble), Rgb(quorvel::pictures::DrawPicture(Picture::Marble, ahead)));
+        QCOMPARE(DrawnAt(ahead), QStringList{"ball"});
+        ScreenPicture(Picture::Hole, ahead);
+        ScreenPicture(Picture::Hole, ahead);
+        QCOMPARE(DrawnAt(ahead), Sorted({"ball", "ball3"}));
     }
 
 private:
