@@ -2,7 +2,10 @@
 // the circle is centred in the box. It takes no clicks and no focus.
 #pragma once
 
+#include <future>
+
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -13,15 +16,24 @@ public:
     // diameter, and the inside is not filled.
     CircleShape(QColor borderColor, int borderWidth, QWidget* parent);
 
+    // Starts drawing the ring for the box as it is now, at the ratio of the
+    // screen it will show on, on a thread of its own: the first painting
+    // then finds it drawn while the rest of the window was being built. A
+    // ring drawn for another size or ratio than the painting's is left.
+    void DrawAhead();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void DrawRing();
+    static QImage Ring(QSize size, qreal ratio, QColor color, int width);
 
     QColor borderColor_;
     int borderWidth_;
     // The ring drawn once: every cell repaint inside it then copies a small
     // piece instead of stroking the whole antialiased circle again.
     QPixmap ring_;
+    std::future<QImage> ahead_;
+    QSize aheadSize_;
+    qreal aheadRatio_ = 0;
 };

@@ -124,6 +124,7 @@ void Form1::CreateControls() {
     Shape1 = new CircleShape(QColor(64, 0, 0), 5, client_);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(TwipsRect(120, 360, 4335, 3855));
+    Shape1->DrawAhead();
 
     Label2 = new QLabel(client_);
     Label2->setObjectName(QStringLiteral("Label2"));
