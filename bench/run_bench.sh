@@ -9,6 +9,12 @@
 # its windows, as a desktop would. Its screen is large enough for the windows
 # at scale 2, which must lie wholly on it to be read back.
 set -u
+# A desktop has a session bus, and the toolkit connects to it as a window
+# opens: the run gets one of its own, so that no program pays for starting
+# one on the fly (without it, D-Bus starts a bus tied to the display).
+if [ -z "${QUORVEL_BENCH_BUS:-}" ]; then
+  QUORVEL_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 game=$1
 bin=$2
 tmp=$(mktemp -d)

@@ -15,11 +15,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     DisplayFound();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    // On a high-density screen the main window's pictures are drawn on other
-    // threads while this one looks up the fonts and builds the window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        DrawAhead(WindowPictures::OpeningPictures(quorvel::TilesOfRestart(quorvel::kOpeningBoard)),
-                  screen->devicePixelRatio());
+    // The main window's pictures are read or drawn on other threads while
+    // this one looks up the fonts and builds the window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const qreal ratio = screen->devicePixelRatio();
+        DrawAhead(
+            WindowPictures::OpeningPictures(quorvel::TilesOfRestart(quorvel::kOpeningBoard), ratio),
+            ratio);
+    }
     SetUpAppFonts();
     WarnIfNoJapaneseFont();
     InstallAccessibility();

@@ -40,6 +40,9 @@ struct Entry {
 struct Drawn {
     std::map<std::pair<Picture, qreal>, Entry> entries;
     std::vector<std::pair<Picture, qreal>> order;
+    // Files read ahead for ratio 1, each handed once, to the window that
+    // opens first; every later asking reads its file as ever.
+    std::map<Picture, std::future<QImage>> files;
 };
 
 Drawn& TheDrawn() {
@@ -47,11 +50,20 @@ Drawn& TheDrawn() {
     return drawn;
 }
 
+QPixmap FilePicture(Picture picture, const QString& file) {
+    auto& files = TheDrawn().files;
+    const auto found = files.find(picture);
+    if (found == files.end()) return QPixmap(file);
+    const QImage image = found->second.get();
+    files.erase(found);
+    return image.isNull() ? QPixmap(file) : QPixmap::fromImage(image);
+}
+
 }  // namespace
 
 QPixmap ScreenPicture(Picture picture, qreal ratio) {
     const QString file = QString::fromLatin1(FileOf(picture));
-    if (qFuzzyCompare(ratio, 1.0)) return QPixmap(file);
+    if (qFuzzyCompare(ratio, 1.0)) return FilePicture(picture, file);
     Drawn& drawn = TheDrawn();
     const std::pair<Picture, qreal> key{picture, ratio};
     auto found = drawn.entries.find(key);
@@ -77,18 +89,23 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
 }
 
 void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
-    if (qFuzzyCompare(ratio, 1.0)) return;
     Drawn& drawn = TheDrawn();
+    const bool files = qFuzzyCompare(ratio, 1.0);
     for (Picture picture : pictures) {
         const std::pair<Picture, qreal> key{picture, ratio};
-        if (drawn.entries.count(key)) continue;
+        if (files ? drawn.files.count(picture) != 0 : drawn.entries.count(key) != 0) continue;
         try {
-            drawn.entries.emplace(
-                key,
-                Entry{std::async(std::launch::async, quorvel::pictures::DrawPicture, picture, ratio)
-                          .share()});
+            if (files)
+                drawn.files.emplace(picture, std::async(std::launch::async, [picture] {
+                                        return QImage(QString::fromLatin1(FileOf(picture)));
+                                    }));
+            else
+                drawn.entries.emplace(
+                    key, Entry{std::async(std::launch::async, quorvel::pictures::DrawPicture,
+                                          picture, ratio)
+                                   .share()});
         } catch (const std::system_error&) {
-            // No thread to spare: the picture is drawn when it is asked for.
+            // No thread to spare: the picture is made when it is asked for.
         }
     }
 }

@@ -18,10 +18,11 @@
 // missing, the banner is its file, enlarged by the toolkit.
 QPixmap ScreenPicture(quorvel::pictures::Picture picture, qreal ratio);
 
-// Starts drawing `pictures` for `ratio`, each on a thread of its own, so
-// that a window asking for them later finds them drawn, or waits only for
-// what is left. At ratio 1, where the files serve, it does nothing. Call it
-// from the thread that asks for pictures.
+// Starts making `pictures` for `ratio`, each on a thread of its own, so
+// that a window asking for them later finds them ready, or waits only for
+// what is left: drawn at most ratios, read from their files at ratio 1
+// (for the first asking only; the files are small enough to read again).
+// Call it from the thread that asks for pictures.
 void DrawAhead(const std::vector<quorvel::pictures::Picture>& pictures, qreal ratio);
 
 // The program icon as the window's icon for that ratio.

@@ -35,10 +35,14 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
     DrawFor(ScreenRatio(window_));
 }
 
-std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles) {
+std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles,
+                                                     qreal ratio) {
     std::vector<Picture> pictures{Picture::Background, Picture::Icon};
-    for (quorvel::Tile tile : tiles)
-        pictures.push_back(kTilePictures[static_cast<std::size_t>(tile)]);
+    if (qFuzzyCompare(ratio, 1.0))
+        pictures.insert(pictures.end(), kTilePictures.begin(), kTilePictures.end());
+    else
+        for (quorvel::Tile tile : tiles)
+            pictures.push_back(kTilePictures[static_cast<std::size_t>(tile)]);
     return pictures;
 }
 

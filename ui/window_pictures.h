@@ -29,10 +29,11 @@ public:
     WindowPictures(QWidget* window, BackgroundArea* background,
                    const std::array<ImageCell*, 4>& holders, std::array<CellGrid*, 2> grids);
 
-    // What a main window shows as it opens on a board drawn with `tiles`:
-    // the background, the icon and those tiles' pictures.
+    // What a main window at `ratio` takes as it opens on a board drawn with
+    // `tiles`: the background, the icon and those tiles' pictures; at ratio
+    // 1 every tile's file, which its holder keeps from the start.
     static std::vector<quorvel::pictures::Picture> OpeningPictures(
-        const std::vector<quorvel::Tile>& tiles);
+        const std::vector<quorvel::Tile>& tiles, qreal ratio);
 
     // The ratio the pictures are drawn at.
     qreal ratio() const { return ratio_; }
