@@ -37,12 +37,15 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
 
 std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles,
                                                      qreal ratio) {
-    std::vector<Picture> pictures{Picture::Background, Picture::Icon};
-    if (qFuzzyCompare(ratio, 1.0))
+    std::vector<Picture> pictures{Picture::Background};
+    if (qFuzzyCompare(ratio, 1.0)) {
+        // The icon's file is read by the window icon itself, when needed.
         pictures.insert(pictures.end(), kTilePictures.begin(), kTilePictures.end());
-    else
+    } else {
+        pictures.push_back(Picture::Icon);
         for (quorvel::Tile tile : tiles)
             pictures.push_back(kTilePictures[static_cast<std::size_t>(tile)]);
+    }
     return pictures;
 }
 

@@ -31,7 +31,8 @@ public:
 
     // What a main window at `ratio` takes as it opens on a board drawn with
     // `tiles`: the background, the icon and those tiles' pictures; at ratio
-    // 1 every tile's file, which its holder keeps from the start.
+    // 1 the background's and every tile's file, which its holder keeps from
+    // the start.
     static std::vector<quorvel::pictures::Picture> OpeningPictures(
         const std::vector<quorvel::Tile>& tiles, qreal ratio);
 

@@ -312,21 +312,20 @@ private slots:
     }
 
     // The program makes ahead, while it builds its window, exactly what the
-    // window opens with: at ratio 1 the files its holders keep, at others
-    // the pictures the first test sees drawn at start-up. A picture drawn
-    // ahead is handed as if drawn on asking and counts as drawn once
-    // handed; it is tried at a ratio no other test draws at, a quarter
-    // above the screen's. At ratio 1 a file read ahead is the file, pixel
-    // for pixel, and nothing counts as drawn.
+    // window opens with: at ratio 1 the files of the background and of the
+    // holders, at others the pictures the first test sees drawn at start-up.
+    // A picture drawn ahead is handed as if drawn on asking and counts as
+    // drawn once handed; it is tried at a ratio no other test draws at, a
+    // quarter above the screen's. At ratio 1 a file read ahead is the file,
+    // pixel for pixel, and nothing counts as drawn.
     void picturesDrawnAheadAreHandedAsDrawn() {
         QStringList opening;
         for (Picture picture : WindowPictures::OpeningPictures(
                  quorvel::TilesOfRestart(quorvel::kOpeningBoard), at_.ratio))
             opening << QLatin1String(kPictureNames[int(picture)]);
-        QCOMPARE(Sorted(opening),
-                 at_.ratio == 1.0
-                     ? Sorted({"background", "icon", "ball", "ball2", "ball3", "ball4"})
-                     : Sorted({"background", "icon", "ball", "ball3", "ball4"}));
+        QCOMPARE(Sorted(opening), at_.ratio == 1.0
+                                      ? Sorted({"background", "ball", "ball2", "ball3", "ball4"})
+                                      : Sorted({"background", "icon", "ball", "ball3", "ball4"}));
 
         if (at_.ratio == 1.0) {
             DrawAhead({Picture::Marble, Picture::Hole}, 1.0);
