@@ -12,7 +12,7 @@ set -u
 # A desktop has a session bus, and the toolkit connects to it as a window
 # opens: the run gets one of its own, so that no program pays for starting
 # one on the fly (without it, D-Bus starts a bus tied to the display).
-if [ -z "${QUORVEL_BENCH_BUS:-}" ]; then
+if [ -z "${QUORVEL_BENCH_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
   QUORVEL_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
 game=$1
@@ -54,7 +54,10 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
   grep -qw hypervisor /proc/cpuinfo && machine="$machine, virtual machine"
   echo "Machine: $machine, $(uname -sr)"
-  echo "Display: Xvfb $DISPLAY $screen -noreset, $wm"
+  bus="a session bus of its own"
+  [ -n "${QUORVEL_BENCH_BUS:-}" ] ||
+    bus="NO session bus (dbus-run-session missing: figures not comparable with a desktop)"
+  echo "Display: Xvfb $DISPLAY $screen -noreset, $wm, $bus"
   echo
   "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
   echo
