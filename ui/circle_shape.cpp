@@ -6,6 +6,18 @@
 #include <QPainter>
 #include <QPen>
 
+namespace {
+
+// Whether a ring (a pixmap or an image) is drawn for the box and the ratio
+// that `shape` has now.
+template <typename Picture>
+bool Fits(const Picture& ring, const QWidget& shape) {
+    return ring.deviceIndependentSize().toSize() == shape.size() &&
+           qFuzzyCompare(ring.devicePixelRatio(), shape.devicePixelRatioF());
+}
+
+}  // namespace
+
 CircleShape::CircleShape(QColor borderColor, int borderWidth, QWidget* parent)
     : QWidget(parent), borderColor_(borderColor), borderWidth_(borderWidth) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -32,10 +44,8 @@ QImage CircleShape::Ring(QSize size, qreal ratio, QColor color, int width) {
 }
 
 void CircleShape::DrawAhead() {
-    aheadSize_ = size();
-    aheadRatio_ = devicePixelRatioF();
     try {
-        ahead_ = std::async(std::launch::async, Ring, aheadSize_, aheadRatio_, borderColor_,
+        ahead_ = std::async(std::launch::async, Ring, size(), devicePixelRatioF(), borderColor_,
                             borderWidth_);
     } catch (const std::system_error&) {
         // No thread to spare: the first painting draws the ring.
@@ -43,20 +53,15 @@ void CircleShape::DrawAhead() {
 }
 
 void CircleShape::paintEvent(QPaintEvent* event) {
-    const qreal ratio = devicePixelRatioF();
-    if (ring_.deviceIndependentSize().toSize() != size() ||
-        !qFuzzyCompare(ring_.devicePixelRatio(), ratio)) {
-        QImage ring;
-        if (ahead_.valid()) {
-            ring = ahead_.get();
-            if (aheadSize_ != size() || !qFuzzyCompare(aheadRatio_, ratio)) ring = QImage();
-        }
-        if (ring.isNull()) ring = Ring(size(), ratio, borderColor_, borderWidth_);
+    if (!Fits(ring_, *this)) {
+        QImage ring = ahead_.valid() ? ahead_.get() : QImage();
+        if (!Fits(ring, *this))
+            ring = Ring(size(), devicePixelRatioF(), borderColor_, borderWidth_);
         ring_ = QPixmap::fromImage(std::move(ring));
     }
     const QRect area = event->rect();
-    const qreal pixels = ring_.devicePixelRatio();
+    const qreal ratio = ring_.devicePixelRatio();
     QPainter painter(this);
     painter.drawPixmap(area, ring_,
-                       QRectF(area.topLeft() * pixels, area.size() * pixels).toAlignedRect());
+                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
 }

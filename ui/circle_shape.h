@@ -34,6 +34,4 @@ private:
     // piece instead of stroking the whole antialiased circle again.
     QPixmap ring_;
     std::future<QImage> ahead_;
-    QSize aheadSize_;
-    qreal aheadRatio_ = 0;
 };

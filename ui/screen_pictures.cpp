@@ -61,9 +61,11 @@ QPixmap FilePicture(Picture picture, const QString& file) {
 
 }  // namespace
 
+bool FilesServe(qreal ratio) { return qFuzzyCompare(ratio, 1.0); }
+
 QPixmap ScreenPicture(Picture picture, qreal ratio) {
     const QString file = QString::fromLatin1(FileOf(picture));
-    if (qFuzzyCompare(ratio, 1.0)) return FilePicture(picture, file);
+    if (FilesServe(ratio)) return FilePicture(picture, file);
     Drawn& drawn = TheDrawn();
     const std::pair<Picture, qreal> key{picture, ratio};
     auto found = drawn.entries.find(key);
@@ -90,7 +92,7 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
 
 void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
     Drawn& drawn = TheDrawn();
-    const bool files = qFuzzyCompare(ratio, 1.0);
+    const bool files = FilesServe(ratio);
     for (Picture picture : pictures) {
         const std::pair<Picture, qreal> key{picture, ratio};
         if (files ? drawn.files.count(picture) != 0 : drawn.entries.count(key) != 0) continue;
@@ -111,7 +113,7 @@ void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
 }
 
 QIcon ScreenIcon(qreal ratio) {
-    if (qFuzzyCompare(ratio, 1.0)) return QIcon(QString::fromLatin1(FileOf(Picture::Icon)));
+    if (FilesServe(ratio)) return QIcon(QString::fromLatin1(FileOf(Picture::Icon)));
     return QIcon(ScreenPicture(Picture::Icon, ratio));
 }
 

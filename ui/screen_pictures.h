@@ -13,6 +13,9 @@
 
 #include "drawn_picture.h"
 
+// Whether a screen of `ratio` is shown the files as they are (ratio 1).
+bool FilesServe(qreal ratio);
+
 // `picture` for a screen of `ratio` device pixels per pixel; it shows at its
 // file's size in device-independent pixels.  Where the banner's font is
 // missing, the banner is its file, enlarged by the toolkit.

@@ -38,7 +38,7 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
 std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles,
                                                      qreal ratio) {
     std::vector<Picture> pictures{Picture::Background};
-    if (qFuzzyCompare(ratio, 1.0)) {
+    if (FilesServe(ratio)) {
         // The icon's file is read by the window icon itself, when needed.
         pictures.insert(pictures.end(), kTilePictures.begin(), kTilePictures.end());
     } else {
@@ -69,7 +69,7 @@ void WindowPictures::DrawFor(qreal ratio) {
     ratio_ = ratio;
     background_->setPicture(ScreenPicture(Picture::Background, ratio));
     window_->setWindowIcon(ScreenIcon(ratio));
-    const bool files = qFuzzyCompare(ratio, 1.0);
+    const bool files = FilesServe(ratio);
     for (std::size_t i = 0; i < holders_.size(); ++i) {
         // At ratio 1 every holder keeps its file, as it always has; at any
         // other a tile is drawn only once a cell shows it.
