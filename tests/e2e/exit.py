@@ -22,8 +22,7 @@ def scenario(desktop, args):
             desktop.click(*game.screen_point(290, 10))
             # The keys go to whichever window has the focus: only once the
             # game's has it (a slow build takes a while) are they the game's.
-            harness.wait_for("the game's window to take the focus", lambda: (
-                desktop.query(["xdotool", "getactivewindow"]) or "").strip() == str(game.window.wid))
+            harness.wait_for("the game's window to take the focus", lambda: desktop.focused(game.window))
             desktop.key("alt+g", "x")
         status, left_running = game.wait_exit()
         assert status == 0, f"exit status {status}"

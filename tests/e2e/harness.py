@@ -140,6 +140,8 @@ class Window:
 class Desktop:
     """An Xvfb display with openbox, for the length of a `with` block."""
 
+    kind = "x11"
+
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
         self.test_name = test_name
@@ -182,12 +184,16 @@ class Desktop:
         """Starts a program on this display; its output goes to a log file."""
         env = dict(self.env, **(extra_env or {}))
         log = open(os.path.join(self.scratch, log_name), "wb")
-        proc = subprocess.Popen(argv, env=env, cwd=cwd or self.scratch, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(self.as_user(argv), env=env, cwd=cwd or self.scratch, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT,
                                 preexec_fn=_die_with_parent, start_new_session=True)
         log.close()
         self._procs.append(proc)
         return proc
+
+    def as_user(self, argv):
+        """argv as the desktop's user runs it: here whoever runs the tests."""
+        return list(argv)
 
     def started_pids(self):
         return {p.pid for p in self._procs}
@@ -212,7 +218,8 @@ class Desktop:
         # DISPLAY and passes for a process that the game left behind.
         log = open(os.path.join(self.scratch, "bus.log"), "wb")
         proc = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+            self.as_user(["dbus-run-session", "--", "sh", "-c",
+                          'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null']),
             env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
             preexec_fn=_die_with_parent, start_new_session=True)
         log.close()
@@ -379,6 +386,10 @@ class Desktop:
             raise StepFailed(f"{err}\nmanaged windows: {self.windows()}\n"
                              f"windows on the root:\n{self.top_level_report()}\n"
                              f"{self.screen_report()}{running}") from None
+
+    def focused(self, window):
+        """Whether `window` has the keyboard focus."""
+        return (self.query(["xdotool", "getactivewindow"]) or "").strip() == str(window.wid)
 
     def wait_gone(self, window, timeout=5.0):
         wait_for(f"the window {window.title!r} to close", lambda: self.window(window.wid) is None, timeout)
@@ -874,6 +885,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
+    parser.add_argument("--desktop", choices=("x11", "wayland"), default="x11",
+                        help="Xvfb with openbox, or sway nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -887,8 +900,17 @@ def main(scenario, more_options=None):
         for old in os.listdir(args.artifacts):
             if old.startswith(args.name + "-") and old.endswith(".png"):
                 os.remove(os.path.join(args.artifacts, old))
+    desktop_class = Desktop
+    if args.desktop == "wayland":
+        import wayland_desktop
+
+        reason = wayland_desktop.missing_parts()
+        if reason:
+            print(f"{args.name}: skipped, no Wayland desktop here: {reason}", flush=True)
+            sys.exit(wayland_desktop.SKIPPED)
+        desktop_class = wayland_desktop.WaylandDesktop
     started = time.monotonic()
-    with Desktop(args.artifacts, args.name, args.scale) as desktop:
+    with desktop_class(args.artifacts, args.name, args.scale) as desktop:
         try:
             with desktop.step("start"):
                 scenario(desktop, args)

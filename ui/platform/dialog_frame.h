@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include "platform/modal_in_front.h"
+
 // Title bar with system menu and close button, no minimise or maximise
 // button, no context-help button; the frame stays resizable. Neither dialog
 // has a cancel button, so Escape does not close it either.
@@ -16,5 +18,6 @@ void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition
 template <typename Dialog>
 void RunFreshModal(QWidget* owner) {
     Dialog dialog(owner);
+    new ModalInFront(dialog);
     dialog.exec();
 }
