@@ -55,7 +55,7 @@ class WaylandDesktop(harness.Desktop):
         # The output's scale does what QT_SCALE_FACTOR does on X11.
         self.env.pop("QT_SCALE_FACTOR", None)
         self.env["QT_QPA_PLATFORM"] = "wayland"
-        self.user = self._desktop_user()
+        self.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
         home = os.path.join(self.scratch, "home")
         os.mkdir(home, 0o700)
         self.env["HOME"] = home
@@ -68,12 +68,6 @@ class WaylandDesktop(harness.Desktop):
         self.outer_env = {"PATH": self.env["PATH"], "HOME": home}
         self._tree_seen = {}  # con id -> (rect, when first seen there)
 
-    @staticmethod
-    def _desktop_user():
-        if os.geteuid() != 0:
-            return None
-        return pwd.getpwnam("nobody")
-
     def as_user(self, argv):
         """argv as the desktop's user runs it. setpriv keeps the signal that
         ends it with the harness, which a change of user would clear."""
@@ -84,22 +78,14 @@ class WaylandDesktop(harness.Desktop):
 
     # -- lifetime ---------------------------------------------------------
 
-    def __enter__(self):
-        try:
-            self._start_session_bus()
-            self._start_x()
-            self._start_sway()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
     def _start_x(self):
         super()._start_x()
         # The game must not find the X server: it is sway's, not the game's.
         self.outer_env["DISPLAY"] = self.env.pop("DISPLAY")
 
-    def _start_sway(self):
+    def _start_window_manager(self):
+        """sway, which is the window manager here, with its output at the
+        desktop's size and scale once it has set that output up."""
         config = os.path.join(self.scratch, "sway.conf")
         with open(config, "w") as f:
             # No wallpaper program (it would outlive the test), no X server
@@ -113,20 +99,22 @@ class WaylandDesktop(harness.Desktop):
         self.spawn(["sway", "-c", config], "sway.log", extra_env=dict(
             self.outer_env, WLR_BACKENDS="x11", WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1",
             WLR_LIBINPUT_NO_DEVICES="1", XDG_RUNTIME_DIR=runtime))
-        socks = harness.wait_for("sway's sockets", lambda: (
-            glob.glob(os.path.join(runtime, "wayland-*[0-9]")),
-            glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))) if all((
-                glob.glob(os.path.join(runtime, "wayland-*[0-9]")),
-                glob.glob(os.path.join(runtime, "sway-ipc.*.sock")))) else None,
-            timeout=10)
-        self.env["WAYLAND_DISPLAY"] = os.path.basename(socks[0][0])
-        self.swaysock = socks[1][0]
+
+        def sockets():
+            display = glob.glob(os.path.join(runtime, "wayland-*[0-9]"))
+            ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            return (display[0], ipc[0]) if display and ipc else None
+
+        display, self.swaysock = harness.wait_for("sway's sockets", sockets, timeout=10)
+        self.env["WAYLAND_DISPLAY"] = os.path.basename(display)
         want = (round(WIDTH * self.scale), round(HEIGHT * self.scale), self.scale)
 
         def output_ready():
-            outputs = self.swaymsg("-t", "get_outputs")
-            return any((o.get("current_mode", {}).get("width"), o.get("current_mode", {}).get("height"),
-                        o.get("scale")) == want for o in outputs or [])
+            for output in self.swaymsg("-t", "get_outputs") or []:
+                mode = output.get("current_mode", {})
+                if (mode.get("width"), mode.get("height"), output.get("scale")) == want:
+                    return True
+            return False
 
         try:
             harness.wait_for(f"sway's output at {want[0]}x{want[1]} scale {want[2]:g}", output_ready, timeout=10)
