@@ -906,7 +906,7 @@ def main(scenario, more_options=None):
 
         reason = wayland_desktop.missing_parts()
         if reason:
-            print(f"{args.name}: skipped, no Wayland desktop here: {reason}", flush=True)
+            print(f"skipped: no Wayland desktop here: {reason}", flush=True)
             sys.exit(wayland_desktop.SKIPPED)
         desktop_class = wayland_desktop.WaylandDesktop
     started = time.monotonic()
