@@ -69,12 +69,15 @@ class WaylandDesktop(harness.Desktop):
         self._tree_seen = {}  # con id -> (rect, when first seen there)
 
     def as_user(self, argv):
-        """argv as the desktop's user runs it. setpriv keeps the signal that
-        ends it with the harness, which a change of user would clear."""
+        """argv as the desktop's user runs it. setpriv sets again the signal
+        that ends it with the harness, which a change of user clears; not
+        for the session bus, which must live to stop its daemon once its
+        keeper's input closes."""
         if self.user is None:
             return list(argv)
+        dies_with_harness = [] if argv[0] == "dbus-run-session" else ["--pdeathsig=KILL"]
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
-                "--clear-groups", "--pdeathsig=KILL", "--", *argv]
+                "--clear-groups", *dies_with_harness, "--", *argv]
 
     # -- lifetime ---------------------------------------------------------
 
