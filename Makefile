@@ -55,7 +55,8 @@ run: deps-run
 test: deps-test
 	@$(MAKE) --no-print-directory build
 	@cd $(BUILD) && status=0 && \
-	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml || status=$$?; \
+	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml \
+	    --test-output-size-passed 1000000 --test-output-size-failed 1000000 || status=$$?; \
 	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
 
 bench: deps-test
