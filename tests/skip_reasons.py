@@ -21,13 +21,22 @@ def reason(output):
 
 
 def main(report):
-    skipped = []
+    skipped, partly = [], []
     for case in ElementTree.parse(report).getroot().iter("testcase"):
+        output = case.findtext("system-out") or ""
         if case.find("skipped") is not None:
-            skipped.append((case.get("name"), reason(case.findtext("system-out") or "")))
+            skipped.append((case.get("name"), reason(output)))
+        elif case.get("status") == "run":
+            # A Qt Test program runs as one test: a case it skipped leaves the
+            # program passed, so the case is named here.
+            partly += [(case.get("name"), why) for why in QTEST.findall(output)]
     if skipped:
         print(f"\n{len(skipped)} test(s) skipped here, and why:")
         for name, why in skipped:
+            print(f"  {name}: {why}")
+    if partly:
+        print(f"\n{len(partly)} case(s) skipped inside tests that passed, and why:")
+        for name, why in partly:
             print(f"  {name}: {why}")
 
 

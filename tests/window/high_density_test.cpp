@@ -302,7 +302,11 @@ private slots:
     void drawnPicturesRepeatNoMoreRowsThanTheirFiles() {
         QFETCH(int, picture);
         QFETCH(QString, file);
-        if (at_.ratio == 1.0) QSKIP("at ratio 1 the pictures are their files");
+        if (at_.ratio == 1.0) {
+            // At ratio 1 nothing is drawn: the pictures are their files.
+            QCOMPARE(Rgb(ScreenPicture(Picture(picture), 1.0)), Rgb(QImage(file)));
+            return;
+        }
         const double natural = RepeatedShare(Rgb(QImage(file)));
         const double drawn = RepeatedShare(Rgb(ScreenPicture(Picture(picture), at_.ratio)));
         QVERIFY2(drawn <= natural + (natural > 0 ? 0.1 : 0.02),
