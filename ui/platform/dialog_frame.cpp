@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "platform/modal_in_front.h"
+
 namespace {
 
 // A dialog closes itself on Escape unless told otherwise; ours close only
@@ -32,4 +34,5 @@ void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition
     dialog.move(designPosition);
     dialog.resize(clientSize);
     dialog.installEventFilter(new NoCancelKey(&dialog));
+    new ModalInFront(dialog);
 }
