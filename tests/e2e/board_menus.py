@@ -28,11 +28,8 @@ def scenario(desktop, args):
     with desktop.step("spanish-message"):
         desktop.key("alt+o", "s")
         desktop.wait_window(harness.MESSAGE_TITLE)
-        # A click on the game's bare wood while the message is open: the
-        # message keeps (or gets back) the focus, so Return answers it.
-        desktop.click(*game.screen_point(20, 300))
-        harness.wait_for("the message to have the focus", lambda: any(
-            desktop.focused(w) for w in desktop.windows_titled(harness.MESSAGE_TITLE)))
+        # Return answers the message only while it has the focus.
+        game.click_past_dialog(harness.MESSAGE_TITLE)
         game.answer_opening_message()
         game.expect_board(harness.SPANISH_START, 8)
     with desktop.step("spanish-opening-click"):

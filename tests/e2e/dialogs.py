@@ -28,12 +28,7 @@ def scenario(desktop, args):
         # open the click must be refused.
         game.click_cell(5, 7, 11)
     with desktop.step("about-stays-in-front"):
-        # A click on the game's bare wood, left of the board, outside the
-        # dialog: the dialog must stay (or come back) in front, where its
-        # own button can be clicked. It may come back as a new window.
-        desktop.click(*game.screen_point(20, 300))
-        about = harness.wait_for("the About dialog to have the focus", lambda: next(
-            (w for w in desktop.windows_titled(harness.ABOUT_TITLE) if desktop.focused(w)), None))
+        about = game.click_past_dialog(harness.ABOUT_TITLE)
     with desktop.step("about-ok"):
         game.click_button(harness.ABOUT_OK, window=about)
         desktop.wait_gone(about)

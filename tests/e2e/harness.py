@@ -728,6 +728,15 @@ class GameWindow:
         else:
             self.desktop.click(window.x + int(x), window.y + int(y))
 
+    def click_past_dialog(self, title):
+        """A click on the game's bare wood, left of the board, while the
+        dialog titled `title` blocks the game: returns the dialog once it has
+        the focus, in front where its own controls can be used. (It may
+        come back as a new window.)"""
+        self.desktop.click(*self.screen_point(20, 300))
+        return wait_for(f"the window {title!r} to have the focus", lambda: next(
+            (w for w in self.desktop.windows_titled(title) if self.desktop.focused(w)), None))
+
     def clicks_for_jumps(self, jumps, width):
         """xdotool arguments for a run of jumps, each two clicks."""
         args = []
