@@ -39,8 +39,13 @@ def missing_parts():
         return "not installed: " + ", ".join(tools)
     if not any(glob.glob(pattern) for pattern in QT_PLUGIN_GLOBS):
         return "the Qt Wayland plugin (qt6-wayland) is not installed"
-    if os.geteuid() == 0 and shutil.which("setpriv") is None:
-        return "running as root, and no setpriv to run the desktop as an ordinary user"
+    if os.geteuid() == 0:
+        if shutil.which("setpriv") is None:
+            return "running as root, and no setpriv to run the desktop as an ordinary user"
+        try:
+            pwd.getpwnam("nobody")
+        except KeyError:
+            return "running as root, and no user nobody to run the desktop as"
     return None
 
 
@@ -139,8 +144,11 @@ class WaylandDesktop(harness.Desktop):
         return json.loads(done.stdout)
 
     def query(self, argv):
-        done = subprocess.run(argv, env=dict(self.outer_env, DISPLAY=self.display), stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=20 * harness.SLOWDOWN)
+        # An X client on the outer display, which the X server's start asks
+        # about before the display is in outer_env.
+        done = subprocess.run(argv, env=dict(self.outer_env, DISPLAY=self.display),
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=20 * harness.SLOWDOWN)
         return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
 
     def _views(self):
