@@ -3,23 +3,16 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
-#include <QPushButton>
 
 #include "platform/dialog_frame.h"
 #include "platform/focus_button.h"
 #include "screen_pictures.h"
 #include "twips.h"
 
-namespace {
-
-const QPoint kDesignPosition = TwipsPoint(480, 2445);
-const QSize kClientSize = TwipsSize(5085, 1770);
-
-}  // namespace
-
 Form4::Form4(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("Form4"));
-    SetDialogFrame(*this, QStringLiteral("やったね！！"), kDesignPosition, kClientSize);
+    SetDialogFrame(*this, QStringLiteral("やったね！！"), TwipsPoint(480, 2445),
+                   TwipsSize(5085, 1770));
 
     // The banner's ground is the same yellow, so its edges do not show.
     QPalette yellow = palette();
@@ -44,15 +37,4 @@ Form4::Form4(QWidget* owner) : QDialog(owner) {
     Command1->setFocus(Qt::OtherFocusReason);
 }
 
-void Form4::ShowModal(QWidget* owner) {
-    // One victory dialog for the whole run, set back to its design for every
-    // win. A fresh dialog each time would leave behind, in the toolkit's
-    // picture cache, the button pictures the style drew for it: they are
-    // keyed by the dialog's own yellow palette, which is new in every dialog.
-    auto* dialog = owner->findChild<Form4*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!dialog) dialog = new Form4(owner);
-    dialog->move(kDesignPosition);
-    dialog->resize(kClientSize);
-    dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus(Qt::OtherFocusReason);
-    dialog->exec();
-}
+void Form4::ShowModal(QWidget* owner) { RunFreshModal<Form4>(owner); }

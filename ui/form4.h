@@ -8,8 +8,7 @@ class Form4 : public QDialog {
 public:
     explicit Form4(QWidget* owner = nullptr);
 
-    // Shows `owner`'s one victory dialog (made at the first win) modally over
-    // it, at its design position and size with the focus on its button;
-    // closed, it is hidden until the next win.
+    // Creates a fresh dialog at its design position, shows it modally over
+    // `owner` and discards it once closed.
     static void ShowModal(QWidget* owner);
 };

@@ -307,10 +307,8 @@ private slots:
     }
 
     // The title bar's close and the button both end the showing, and the next
-    // showing starts from the design again whatever the last one did. The
-    // About box is made afresh for every showing; the victory dialog is made
-    // once and kept hidden between wins, so won games cost no memory.
-    void everyShowingStartsFromTheDesign_data() {
+    // showing starts from the design again whatever the last one did.
+    void everyShowingIsFreshAndDiscarded_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<bool>("byTitleBar");
         QTest::newRow("About, button") << "Form3" << false;
@@ -318,11 +316,10 @@ private slots:
         QTest::newRow("victory, button") << "Form4" << false;
         QTest::newRow("victory, title bar") << "Form4" << true;
     }
-    void everyShowingStartsFromTheDesign() {
+    void everyShowingIsFreshAndDiscarded() {
         QFETCH(QString, dialog);
         QFETCH(bool, byTitleBar);
         const QString initialFocus = dialog == "Form3" ? "Picture1" : "Command1";
-        QPointer<QWidget> first;
         for (int showing = 0; showing < 2; ++showing) {
             QPointer<QWidget> seen;
             QString focus;
@@ -345,13 +342,7 @@ private slots:
             ShowDialog(dialog, &owner_);
             QVERIFY(!watch.timedOut());
             QVERIFY(watch.acted());
-            if (dialog == "Form3") {
-                QVERIFY2(seen.isNull(), "the closed About box is discarded");
-            } else {
-                QVERIFY2(seen && !seen->isVisible(), "the closed victory dialog is kept, hidden");
-                if (showing == 0) first = seen;
-                QCOMPARE(seen.data(), first.data());
-            }
+            QVERIFY2(seen.isNull(), "the closed dialog is discarded");
             QCOMPARE(focus, initialFocus);
             QCOMPARE(size, dialog == "Form3" ? QSize(240, 143) : QSize(339, 118));
             QCOMPARE(position, dialog == "Form3" ? QPoint(95, 102) : QPoint(32, 163));
