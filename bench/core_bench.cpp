@@ -24,14 +24,14 @@ quorvel::GameState Fresh() {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::English);
-    return game.state();
+    return game.State();
 }
 
 quorvel::GameState PickedUp() {
     RecordingView view;
     Game game(view, Fresh());
     game.CellClick(kFirstMarble, kWidth);
-    return game.state();
+    return game.State();
 }
 
 // One click from `start`, the game made afresh from it every iteration.
@@ -41,7 +41,7 @@ void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) 
         view.ClearLog();
         Game game(view, start);
         game.CellClick(k, kWidth);
-        benchmark::DoNotOptimize(game.state().selection);
+        benchmark::DoNotOptimize(game.State().selection);
         benchmark::ClobberMemory();
     }
 }

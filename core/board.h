@@ -30,14 +30,14 @@ public:
     Board() { cells_.fill(CellState::OffBoard); }
 
     // col, row: 0..11.
-    CellState at(int col, int row) const { return cells_[index(col, row)]; }
-    void set(int col, int row, CellState s) { cells_[index(col, row)] = s; }
+    CellState At(int col, int row) const { return cells_[Index(col, row)]; }
+    void Set(int col, int row, CellState s) { cells_[Index(col, row)] = s; }
 
     bool operator==(const Board& o) const { return cells_ == o.cells_; }
     bool operator!=(const Board& o) const { return !(*this == o); }
 
 private:
-    static int index(int col, int row) { return row * kSize + col; }
+    static int Index(int col, int row) { return row * kSize + col; }
     std::array<CellState, kSize * kSize> cells_;
 };
 

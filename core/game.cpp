@@ -33,10 +33,10 @@ void Game::SetUpBoard() {
         const MarbleSpan span = layout.rows[s.curRow];
         for (s.curCol = 0; s.curCol < layout.gridWidth; ++s.curCol) {
             const bool marble = s.curCol >= span.first && s.curCol <= span.last;
-            s.board.set(s.curCol, s.curRow, marble ? CellState::Marble : CellState::OffBoard);
+            s.board.Set(s.curCol, s.curRow, marble ? CellState::Marble : CellState::OffBoard);
         }
     }
-    if (layout.centreHole) s.board.set(5, 5, CellState::Hole);
+    if (layout.centreHole) s.board.Set(5, 5, CellState::Hole);
 
     s.record.clear();
     s.recordCaret = 0;
@@ -50,8 +50,8 @@ void Game::CanMove() {
     // Two rings of OffBoard cells round every layout keep c +- 2 and r +- 2
     // inside the used grid, so no bounds check is needed here.
     auto open = [&](int beyondCol, int beyondRow, int nextCol, int nextRow) {
-        return b.at(beyondCol, beyondRow) == CellState::Hole &&
-               b.at(nextCol, nextRow) == CellState::Marble;
+        return b.At(beyondCol, beyondRow) == CellState::Hole &&
+               b.At(nextCol, nextRow) == CellState::Marble;
     };
     state_.checkResult = open(c, r - 2, c, r - 1) ||  // up
                          open(c, r + 2, c, r + 1) ||  // down
@@ -69,7 +69,7 @@ void Game::IsJumpTarget() {
     const bool inLine = (r == sr + 2 && c == sc) || (r == sr - 2 && c == sc) ||
                         (r == sr && c == sc + 2) || (r == sr && c == sc - 2);
     if (!inLine) return;
-    if (state_.board.at((sc + c) / 2, (sr + r) / 2) != CellState::Marble) return;
+    if (state_.board.At((sc + c) / 2, (sr + r) / 2) != CellState::Marble) return;
     state_.checkResult = true;
 }
 
@@ -81,16 +81,16 @@ void Game::CellClick(int k, int width) {
 
     s.curRow = static_cast<std::int16_t>(k / width);
     s.curCol = k % width;
-    const CellState cell = s.board.at(s.curCol, s.curRow);
+    const CellState cell = s.board.At(s.curCol, s.curRow);
 
     if (cell == CellState::OffBoard) return;
 
     switch (s.selection) {
     case SelectionState::ChooseFirst:
         // The set-up already left this marble out of `remaining`.
-        s.board.set(s.curCol, s.curRow, CellState::Hole);
+        s.board.Set(s.curCol, s.curRow, CellState::Hole);
         s.selection = SelectionState::Idle;
-        view_.PaintCell(k, width, Tile::ball3);
+        view_.PaintCell(k, width, Tile::Hole);
         return;
 
     case SelectionState::Idle:
@@ -100,7 +100,7 @@ void Game::CellClick(int k, int width) {
         s.selection = SelectionState::Selected;
         s.selRow = s.curRow;
         s.selCol = s.curCol;
-        view_.PaintCell(k, width, Tile::ball2);
+        view_.PaintCell(k, width, Tile::PickedUpMarble);
         return;
 
     case SelectionState::Selected:
@@ -111,7 +111,7 @@ void Game::CellClick(int k, int width) {
         }
         if (s.curCol == s.selCol && s.curRow == s.selRow) {
             s.selection = SelectionState::Idle;
-            view_.PaintCell(k, width, Tile::ball);
+            view_.PaintCell(k, width, Tile::Marble);
         }
         return;
     }
@@ -120,10 +120,10 @@ void Game::CellClick(int k, int width) {
 void Game::Jump(int k, int width) {
     GameState& s = state_;
     s.selection = SelectionState::Idle;
-    s.board.set(s.selCol, s.selRow, CellState::Hole);
-    s.board.set(s.curCol, s.curRow, CellState::Marble);
-    view_.PaintCell(s.selCol + width * s.selRow, width, Tile::ball3);
-    view_.PaintCell(k, width, Tile::ball);
+    s.board.Set(s.selCol, s.selRow, CellState::Hole);
+    s.board.Set(s.curCol, s.curRow, CellState::Marble);
+    view_.PaintCell(s.selCol + width * s.selRow, width, Tile::Hole);
+    view_.PaintCell(k, width, Tile::Marble);
 
     int overCol = s.curCol;
     int overRow = s.curRow;
@@ -131,8 +131,8 @@ void Game::Jump(int k, int width) {
         overCol = (s.selCol + s.curCol) / 2;
     else
         overRow = (s.selRow + s.curRow) / 2;
-    view_.PaintCell(overCol + width * overRow, width, Tile::ball3);
-    s.board.set(overCol, overRow, CellState::Hole);
+    view_.PaintCell(overCol + width * overRow, width, Tile::Hole);
+    s.board.Set(overCol, overRow, CellState::Hole);
 
     AppendMoveRecord(s.selCol - 2, s.selRow - 2, s.curCol - 2, s.curRow - 2);
     s.remaining -= 1;
@@ -167,7 +167,7 @@ std::vector<Tile> TilesOfRestart(BoardType type) {
     std::array<bool, 4> shown{};
     const int width = GridWidthOf(type);
     for (int k = 0; k < width * width; ++k)
-        if (const std::optional<Tile> tile = DrawnTile(type, game.state().board, k))
+        if (const std::optional<Tile> tile = DrawnTile(type, game.State().board, k))
             shown[static_cast<std::size_t>(*tile)] = true;
     std::vector<Tile> tiles;
     for (std::size_t i = 0; i < shown.size(); ++i)

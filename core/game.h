@@ -40,7 +40,7 @@ public:
     // A game that goes on from `start`, as a test or a benchmark sets it up.
     Game(GameView& view, const GameState& start) : view_(view), state_(start) {}
 
-    const GameState& state() const { return state_; }
+    const GameState& State() const { return state_; }
 
     // The restart of the board `type` (the board-type commands; start-up
     // with the English board): boardType, SetUpBoard, the view's DrawBoard,

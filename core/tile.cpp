@@ -42,12 +42,12 @@ std::optional<Tile> DrawnTile(BoardType type, const Board& board, int k) {
     if (k < 0 || k >= w * w) return std::nullopt;
     const int col = k % w;
     const int row = k / w;
-    switch (board.at(col, row)) {
-    case CellState::Marble: return Tile::ball;
-    case CellState::Hole: return Tile::ball3;
+    switch (board.At(col, row)) {
+    case CellState::Marble: return Tile::Marble;
+    case CellState::Hole: return Tile::Hole;
     case CellState::OffBoard: break;
     }
-    if (IsPlainWood(type, col, row)) return Tile::ball4;
+    if (IsPlainWood(type, col, row)) return Tile::PlainWood;
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@ namespace quorvel {
 
 // The four tile pictures a cell can be given, named after their holders:
 // a marble, the picked-up marble, a hole, plain wood.
-enum class Tile { ball, ball2, ball3, ball4 };
+enum class Tile { Marble, PickedUpMarble, Hole, PlainWood };
 
 // Whether (col, row) is plain wood on a board of `type`: no hole of its own,
 // but a hole of another board drawn on the same grid, so it may still show

@@ -15,11 +15,11 @@ public:
     // bar only, arrow pointer, empty.
     RecordBox(const char* name, QWidget* parent);
 
-    QPlainTextEdit* widget() const { return edit_; }
+    QPlainTextEdit* Widget() const { return edit_; }
 
     // Shows `text` (UTF-8, CR LF line ends) with the caret, nothing
     // selected, where byte `caret` of it stands (clamped to its length).
-    void show(const std::string& text, std::size_t caret);
+    void Show(const std::string& text, std::size_t caret);
 
 private:
     QPlainTextEdit* edit_;

@@ -26,8 +26,8 @@ TEST(CellIndexTest, IndexTurnsIntoColumnAndRow) {
         Game game(view);
         game.Restart(c.width == 11 ? BoardType::English : BoardType::Spanish);
         game.CellClick(c.k, c.width);
-        EXPECT_EQ(game.state().curCol, c.col) << "k=" << c.k;
-        EXPECT_EQ(game.state().curRow, c.row) << "k=" << c.k;
+        EXPECT_EQ(game.State().curCol, c.col) << "k=" << c.k;
+        EXPECT_EQ(game.State().curRow, c.row) << "k=" << c.k;
     }
 }
 
@@ -49,32 +49,32 @@ TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
     const ClickCase& c = GetParam();
     const int w = GridWidthOf(c.type);
     GameState start = FreshState(c.type);
-    for (int k : c.holes) start.board.set(k % w, k / w, CellState::Hole);
+    for (int k : c.holes) start.board.Set(k % w, k / w, CellState::Hole);
     RecordingView view;
     Game game(view, start);
     for (int k : c.before) game.CellClick(k, w);
 
-    const Board board = game.state().board;
-    const int remaining = game.state().remaining;
+    const Board board = game.State().board;
+    const int remaining = game.State().remaining;
     const std::string caption = view.caption;
     const std::string record = view.record;
-    const int selCol = game.state().selCol, selRow = game.state().selRow;
-    const S selBefore = game.state().selection;
+    const int selCol = game.State().selCol, selRow = game.State().selRow;
+    const S selBefore = game.State().selection;
     view.ClearLog();
 
     game.CellClick(c.k, w);
 
-    EXPECT_EQ(game.state().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().selection, c.selectionAfter);
     EXPECT_EQ(view.paints, c.paints);
-    EXPECT_EQ(game.state().board != board, c.boardChanges);
+    EXPECT_EQ(game.State().board != board, c.boardChanges);
     // Only a jump moves the count and the record, and no case here jumps.
-    EXPECT_EQ(game.state().remaining, remaining);
+    EXPECT_EQ(game.State().remaining, remaining);
     EXPECT_EQ(view.caption, caption);
     EXPECT_EQ(view.record, record);
     EXPECT_EQ(view.victoryDialogs, 0);
     if (selBefore == S::Selected && c.selectionAfter == S::Selected) {
-        EXPECT_EQ(game.state().selCol, selCol);
-        EXPECT_EQ(game.state().selRow, selRow);
+        EXPECT_EQ(game.State().selCol, selCol);
+        EXPECT_EQ(game.State().selRow, selRow);
     }
 }
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   18,
                   S::Idle,
-                  {{18, 8, Tile::ball3}},
+                  {{18, 8, Tile::Hole}},
                   true},
         ClickCase{"PickUpAMarbleThatCanJump",
                   BoardType::English,
@@ -105,19 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   k38,
                   S::Selected,
-                  {{k38, 11, Tile::ball2}},
+                  {{k38, 11, Tile::PickedUpMarble}},
                   false},
         ClickCase{"MarbleWithNoJumpIsRefused", BoardType::English, {}, {}, 26, S::Idle, {}, false},
         ClickCase{"HoleWhileIdleIsRefused", BoardType::English, {}, {}, 60, S::Idle, {}, false},
-        ClickCase{
-            "PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{k38, 11, Tile::ball}}, false},
+        ClickCase{"PutBack",
+                  BoardType::English,
+                  {},
+                  {k38},
+                  k38,
+                  S::Idle,
+                  {{k38, 11, Tile::Marble}},
+                  false},
         ClickCase{"PickUpAgainAfterPutBack",
                   BoardType::English,
                   {},
                   {k38, k38},
                   k38,
                   S::Selected,
-                  {{k38, 11, Tile::ball2}},
+                  {{k38, 11, Tile::PickedUpMarble}},
                   false},
         // (7, 5) could jump too, yet the first marble stays picked up.
         ClickCase{
@@ -155,22 +161,22 @@ TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
     game.Restart(BoardType::English);
 
     game.CellClick(38, 11);
-    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, 11, Tile::ball2}}));
+    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, 11, Tile::PickedUpMarble}}));
     view.ClearLog();
 
     game.CellClick(60, 11);
     // From, landing, then the marble jumped over, in that order.
     EXPECT_EQ(
         view.paints,
-        (std::vector<Paint>{{38, 11, Tile::ball3}, {60, 11, Tile::ball}, {49, 11, Tile::ball3}}));
+        (std::vector<Paint>{{38, 11, Tile::Hole}, {60, 11, Tile::Marble}, {49, 11, Tile::Hole}}));
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, view.record.size() - 1);
     EXPECT_EQ(view.caption, "あと 31個");
-    EXPECT_EQ(game.state().remaining, 31);
-    EXPECT_EQ(game.state().selection, S::Idle);
-    EXPECT_EQ(game.state().board.at(5, 3), CellState::Hole);
-    EXPECT_EQ(game.state().board.at(5, 4), CellState::Hole);
-    EXPECT_EQ(game.state().board.at(5, 5), CellState::Marble);
+    EXPECT_EQ(game.State().remaining, 31);
+    EXPECT_EQ(game.State().selection, S::Idle);
+    EXPECT_EQ(game.State().board.At(5, 3), CellState::Hole);
+    EXPECT_EQ(game.State().board.At(5, 4), CellState::Hole);
+    EXPECT_EQ(game.State().board.At(5, 5), CellState::Marble);
 }
 
 TEST(ClickTest, JumpsInAllFourDirections) {
@@ -189,7 +195,7 @@ TEST(ClickTest, JumpsInAllFourDirections) {
         game.Restart(BoardType::English);
         game.CellClick(d.from, 11);
         game.CellClick(d.to, 11);
-        EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::ball3)) << d.line;
+        EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::Hole)) << d.line;
         EXPECT_EQ(view.record, std::string(d.line) + "\r\n");
     }
 }
@@ -211,11 +217,11 @@ TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
         Game game(view);
         game.Restart(BoardType::French);
         game.Restart(s.type);
-        const GameState before = game.state();
+        const GameState before = game.State();
         game.CellClick(s.k, s.width);
         EXPECT_TRUE(view.paints.empty()) << s.k << "/" << s.width;
-        EXPECT_EQ(game.state().board, before.board);
-        EXPECT_EQ(game.state().selection, before.selection);
+        EXPECT_EQ(game.State().board, before.board);
+        EXPECT_EQ(game.State().selection, before.selection);
     }
 }
 
@@ -224,31 +230,31 @@ TEST(ClickTest, SpanishOpeningThenThePickUp) {
     Game game(view);
     game.Restart(BoardType::Spanish);
     game.CellClick(0, 8);  // outside the square: still waiting
-    EXPECT_EQ(game.state().selection, S::ChooseFirst);
+    EXPECT_EQ(game.State().selection, S::ChooseFirst);
     game.CellClick(18, 8);
-    EXPECT_EQ(game.state().board.at(2, 2), CellState::Hole);
+    EXPECT_EQ(game.State().board.At(2, 2), CellState::Hole);
     EXPECT_EQ(view.caption, "あと 15個");
     EXPECT_EQ(view.record, "");
     game.CellClick(34, 8);  // (2, 4) jumps up over (2, 3) into (2, 2)
-    EXPECT_EQ(game.state().selection, S::Selected);
-    EXPECT_EQ(CountMarbles(game.state()), 15);
+    EXPECT_EQ(game.State().selection, S::Selected);
+    EXPECT_EQ(CountMarbles(game.State()), 15);
 }
 
 TEST(ClickTest, DeadEndRefusesEveryClickSilently) {
     GameState start = FreshState(BoardType::Spanish);
     // Two lone marbles apart from each other: no jump is open anywhere.
     for (int r = 2; r <= 5; ++r)
-        for (int c = 2; c <= 5; ++c) start.board.set(c, r, CellState::Hole);
-    start.board.set(2, 2, CellState::Marble);
-    start.board.set(5, 5, CellState::Marble);
+        for (int c = 2; c <= 5; ++c) start.board.Set(c, r, CellState::Hole);
+    start.board.Set(2, 2, CellState::Marble);
+    start.board.Set(5, 5, CellState::Marble);
     start.selection = S::Idle;
     RecordingView view;
     Game game(view, start);
-    const GameState before = game.state();
+    const GameState before = game.State();
     for (int k = 0; k < 64; ++k) game.CellClick(k, 8);
     EXPECT_TRUE(view.paints.empty());
-    EXPECT_EQ(game.state().board, before.board);
-    EXPECT_EQ(game.state().selection, S::Idle);
+    EXPECT_EQ(game.State().board, before.board);
+    EXPECT_EQ(game.State().selection, S::Idle);
     EXPECT_EQ(view.victoryDialogs, 0);
 }
 

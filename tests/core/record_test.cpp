@@ -42,8 +42,8 @@ TEST(MoveRecordTest, TheRecordIsTheGamesAndTheViewShowsIt) {
     view.record = "stale";
     Game game(view, start);
     game.AppendMoveRecord(6, 6, 4, 6);
-    EXPECT_EQ(game.state().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
-    EXPECT_EQ(game.state().recordCaret, 19u);
+    EXPECT_EQ(game.State().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
+    EXPECT_EQ(game.State().recordCaret, 19u);
     EXPECT_EQ(view.record, "X\r\n( 6, 6)-( 4, 6)\r\n");
     EXPECT_EQ(view.caret, 19u);
 }

@@ -37,9 +37,9 @@ public:
     }
 
 private:
-    std::string Marbles() const { return std::to_string(CountMarbles(game->state())); }
+    std::string Marbles() const { return std::to_string(CountMarbles(game->State())); }
     std::string Selection() const {
-        return " selection " + std::to_string(static_cast<int>(game->state().selection));
+        return " selection " + std::to_string(static_cast<int>(game->State().selection));
     }
 };
 
@@ -61,13 +61,13 @@ TEST_P(RestartTest, SetsUpDrawsTellsThenSelects) {
     view.game = &game;
     game.Restart(BoardType::English);
     game.CellClick(5 + 11 * 3, 11);
-    ASSERT_EQ(game.state().selection, SelectionState::Selected);
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
     view.log.clear();
 
     game.Restart(c.type);
     EXPECT_EQ(view.log, c.log);
-    EXPECT_EQ(game.state().boardType, c.type);
-    EXPECT_EQ(game.state().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().boardType, c.type);
+    EXPECT_EQ(game.State().selection, c.selectionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ TEST(RestartTest, OnlyTheSpanishBoardTellsHowToStart) {
                                  3, "はじめにとるグラス玉をクリックしてからゲーム開始です。"));
 }
 
-// What a drawing gives each cell: 'o' ball, '.' ball3, '#' ball4, '-' none.
+// What a drawing gives each cell: 'o' marble, '.' hole, '#' plain wood, '-' none.
 std::vector<std::string> Drawn(BoardType type, const Board& board) {
     const int w = GridWidthOf(type);
     std::vector<std::string> rows(w, std::string(w, '-'));
@@ -132,8 +132,8 @@ TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
     game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
     game.CellClick(7 + 11 * 4, 11);  // picked up
-    ASSERT_EQ(game.state().selection, SelectionState::Selected);
-    const std::vector<std::string> rows = Drawn(BoardType::English, game.state().board);
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    const std::vector<std::string> rows = Drawn(BoardType::English, game.State().board);
     EXPECT_EQ(rows[3], "---#o.o#---");
     EXPECT_EQ(rows[4], "--ooo.ooo--");
     EXPECT_EQ(rows[5], "--ooooooo--");
@@ -144,9 +144,9 @@ TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
 // French marbles and its centre hole; the square board marbles only.
 TEST(TilesOfRestartTest, EachBoardNeedsTheTilesOfItsFreshDrawing) {
     EXPECT_EQ(TilesOfRestart(BoardType::English),
-              (std::vector<Tile>{Tile::ball, Tile::ball3, Tile::ball4}));
-    EXPECT_EQ(TilesOfRestart(BoardType::French), (std::vector<Tile>{Tile::ball, Tile::ball3}));
-    EXPECT_EQ(TilesOfRestart(BoardType::Spanish), std::vector<Tile>{Tile::ball});
+              (std::vector<Tile>{Tile::Marble, Tile::Hole, Tile::PlainWood}));
+    EXPECT_EQ(TilesOfRestart(BoardType::French), (std::vector<Tile>{Tile::Marble, Tile::Hole}));
+    EXPECT_EQ(TilesOfRestart(BoardType::Spanish), std::vector<Tile>{Tile::Marble});
 }
 
 TEST(DrawnTileTest, CellsOutsideTheGridGetNothing) {

@@ -26,8 +26,8 @@ public:
 
     void ShowVictoryDialog() override {
         RecordingView::ShowVictoryDialog();
-        marblesAtVictory = CountMarbles(game->state());
-        remainingAtVictory = game->state().remaining;
+        marblesAtVictory = CountMarbles(game->State());
+        remainingAtVictory = game->State().remaining;
     }
 };
 
@@ -65,11 +65,11 @@ public:
         try {
             switch (e.kind) {
             case EventKind::Click: {
-                const int inPlay = GridWidthOf(game_.state().boardType);
+                const int inPlay = GridWidthOf(game_.State().boardType);
                 Click(e.k, e.otherGrid ? 19 - inPlay : inPlay);
                 break;
             }
-            case EventKind::Initialize: Restart(game_.state().boardType); break;
+            case EventKind::Initialize: Restart(game_.State().boardType); break;
             case EventKind::English: Restart(BoardType::English); break;
             case EventKind::Spanish: Restart(BoardType::Spanish); break;
             case EventKind::French: Restart(BoardType::French); break;
@@ -85,7 +85,7 @@ public:
 
 private:
     Observed Observe() const {
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         return {s.board,     s.boardType,          s.selection,  s.selCol,
                 s.selRow,    s.remaining,          view_.record, view_.caption,
                 view_.caret, view_.victoryDialogs, view_.paints};
@@ -112,7 +112,7 @@ private:
             for (int c = 0; c < width_; ++c) {
                 const char symbol = drawing[r][c];
                 marbles += symbol == 'O';
-                layout_.set(c, r,
+                layout_.Set(c, r,
                             symbol == 'O'   ? CellState::Marble
                             : symbol == '.' ? CellState::Hole
                                             : CellState::OffBoard);
@@ -125,11 +125,11 @@ private:
         victoriesBeforeGame_ = view_.victoryDialogs;
         freshSpanish_ = spanish;
 
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         bool laidOut = true;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c)
-                laidOut = laidOut && s.board.at(c, r) == layout_.at(c, r);
+                laidOut = laidOut && s.board.At(c, r) == layout_.At(c, r);
         Require(laidOut, "the restart did not lay out the board");
         // The Spanish count already leaves out the marble the opening click takes.
         Require(s.remaining == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
@@ -151,15 +151,15 @@ private:
 
         const int c = k % width, r = k / width;
         Board& b = next.board;
-        auto is = [&](int col, int row, CellState st) { return b.at(col, row) == st; };
+        auto is = [&](int col, int row, CellState st) { return b.At(col, row) == st; };
         auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, width, t}); };
         if (is(c, r, CellState::OffBoard)) return next;
 
         switch (before.selection) {
         case SelectionState::ChooseFirst:
-            b.set(c, r, CellState::Hole);
+            b.Set(c, r, CellState::Hole);
             next.selection = SelectionState::Idle;
-            paint(k, Tile::ball3);
+            paint(k, Tile::Hole);
             break;
         case SelectionState::Idle: {
             bool open = false;
@@ -171,7 +171,7 @@ private:
             next.selection = SelectionState::Selected;
             next.selCol = c;
             next.selRow = r;
-            paint(k, Tile::ball2);
+            paint(k, Tile::PickedUpMarble);
             break;
         }
         case SelectionState::Selected: {
@@ -179,7 +179,7 @@ private:
             if (is(c, r, CellState::Marble)) {
                 if (c != sc || r != sr) break;
                 next.selection = SelectionState::Idle;
-                paint(k, Tile::ball);
+                paint(k, Tile::Marble);
                 break;
             }
             const int dist = std::abs(c - sc) + std::abs(r - sr);
@@ -187,12 +187,12 @@ private:
             const int oc = (c + sc) / 2, orow = (r + sr) / 2;
             if (!straight || !is(oc, orow, CellState::Marble)) break;
             next.selection = SelectionState::Idle;
-            b.set(sc, sr, CellState::Hole);
-            b.set(oc, orow, CellState::Hole);
-            b.set(c, r, CellState::Marble);
-            paint(sc + width * sr, Tile::ball3);
-            paint(k, Tile::ball);
-            paint(oc + width * orow, Tile::ball3);
+            b.Set(sc, sr, CellState::Hole);
+            b.Set(oc, orow, CellState::Hole);
+            b.Set(c, r, CellState::Marble);
+            paint(sc + width * sr, Tile::Hole);
+            paint(k, Tile::Marble);
+            paint(oc + width * orow, Tile::Hole);
             next.record += RecordLine(sc - 2, sr - 2, c - 2, r - 2) + "\r\n";
             next.caret = next.record.size() - 1;
             next.remaining -= 1;
@@ -232,7 +232,7 @@ private:
     void Save() {
         view_.ClearLog();
         const Observed before = Observe();
-        const SaveResult r = SaveHistoryFile(game_.state().record);
+        const SaveResult r = SaveHistoryFile(game_.State().record);
         ++result.saves;
         const std::string folder = std::filesystem::current_path().string();
         Require(r.saved, "the save failed in a writable scratch directory");
@@ -249,12 +249,12 @@ private:
     // The game's invariants, checked against what the watcher saw rather
     // than against the rules.
     void CheckAlways() {
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         bool sameShape = true;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c)
-                sameShape = sameShape && (s.board.at(c, r) == CellState::OffBoard) ==
-                                             (layout_.at(c, r) == CellState::OffBoard);
+                sameShape = sameShape && (s.board.At(c, r) == CellState::OffBoard) ==
+                                             (layout_.At(c, r) == CellState::OffBoard);
         Require(sameShape, "a cell turned to or from OffBoard");
         Require(CountMarbles(s) == s.remaining + (freshSpanish_ ? 1 : 0),
                 "the marbles on the board do not match the count");
@@ -272,7 +272,7 @@ private:
         Require((view_.victoryDialogs > victoriesBeforeGame_) == (s.remaining == 1),
                 "one marble is left but the victory dialog did not open");
         if (s.selection == SelectionState::Selected)
-            Require(s.board.at(s.selCol, s.selRow) == CellState::Marble,
+            Require(s.board.At(s.selCol, s.selRow) == CellState::Marble,
                     "the picked-up marble is not on the board");
 
         // Every cell painted since the set-up shows what the board holds.
@@ -283,12 +283,12 @@ private:
             const int c = k % width_, r = k / width_;
             const bool picked =
                 s.selection == SelectionState::Selected && s.selCol == c && s.selRow == r;
-            const CellState cell = s.board.at(c, r);
+            const CellState cell = s.board.At(c, r);
             switch (static_cast<Tile>(tiles[k])) {
-            case Tile::ball: tilesAgree &= cell == CellState::Marble && !picked; break;
-            case Tile::ball2: tilesAgree &= picked; break;
-            case Tile::ball3: tilesAgree &= cell == CellState::Hole; break;
-            case Tile::ball4: tilesAgree = false; break;  // plain wood is DrawBoard's alone
+            case Tile::Marble: tilesAgree &= cell == CellState::Marble && !picked; break;
+            case Tile::PickedUpMarble: tilesAgree &= picked; break;
+            case Tile::Hole: tilesAgree &= cell == CellState::Hole; break;
+            case Tile::PlainWood: tilesAgree = false; break;  // plain wood is DrawBoard's alone
             }
         }
         Require(tilesAgree, "a painted cell does not show what the board holds");

@@ -20,8 +20,8 @@
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "board_drawings.h"
-#include "form1.h"
-#include "form4.h"
+#include "main_window.h"
+#include "victory_dialog.h"
 #include "image_cell.h"
 #include "modal_watch.h"
 #include "scratch_dir.h"
@@ -39,8 +39,8 @@ QAccessibleInterface* Iface(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QAccessibleInterface* Board(const Form1& window) {
-    QAccessibleInterface* area = Iface(window.clientArea());
+QAccessibleInterface* Board(const MainWindow& window) {
+    QAccessibleInterface* area = Iface(window.ClientArea());
     for (int i = 0; i < area->childCount(); ++i)
         if (area->child(i)->role() == QAccessible::Table) return area->child(i);
     return nullptr;
@@ -131,7 +131,7 @@ private slots:
         InstallAccessibility();
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -160,7 +160,7 @@ private slots:
                                Line(QAccessible::Table, board),
                                Line(QAccessible::Button, QStringLiteral("Initialize")),
                                Line(QAccessible::Button, QStringLiteral("Exit"))};
-        QCOMPARE(Listing(Iface(window_->clientArea())), want);
+        QCOMPARE(Listing(Iface(window_->ClientArea())), want);
     }
 
     void boardIsATableOfItsHoles_data() {
@@ -243,7 +243,7 @@ private slots:
         QList<QWidget*> hidden;
         for (const char* name :
              {"Label1", "Text1", "Command3", "Command4", "ball", "ball2", "ball3", "ball4"})
-            hidden << window_->clientArea()->findChild<QWidget*>(QLatin1String(name));
+            hidden << window_->ClientArea()->findChild<QWidget*>(QLatin1String(name));
         const char* other = shown == QLatin1String("Image1") ? "Image2" : "Image1";
         for (ImageCell* cell : Cells(*window_, other)) hidden << cell;
         for (QWidget* widget : hidden) {
@@ -262,14 +262,14 @@ private slots:
         for (ImageCell* cell : Cells(*window_, qPrintable(shown)))
             if (seen.count(cell) == 0)
                 QVERIFY2(Iface(cell)->actionInterface()->actionNames().isEmpty(),
-                         qPrintable(QString::number(cell->index())));
+                         qPrintable(QString::number(cell->Index())));
     }
 
     void recordPanelCannotBePressedOrWritten() {
         // Even a tool that got hold of the hidden controls can neither save
         // nor edit the record through them.
-        auto* save = window_->clientArea()->findChild<QPushButton*>(QStringLiteral("Command3"));
-        auto* record = window_->clientArea()->findChild<QWidget*>(QStringLiteral("Text1"));
+        auto* save = window_->ClientArea()->findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* record = window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Text1"));
         QSignalSpy clicked(save, &QPushButton::clicked);
         {
             // Should the press get through, its save writes here and its
@@ -293,20 +293,20 @@ private slots:
         QAccessibleInterface* from = board->tableInterface()->cellAt(1, 3);
         QAccessibleInterface* to = board->tableInterface()->cellAt(3, 3);
         QAccessibleInterface* count =
-            Iface(window_->clientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
+            Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
         QCOMPARE(from->text(QAccessible::Name), QStringLiteral("4列 2行"));
         QCOMPARE(to->text(QAccessible::Name), QStringLiteral("4列 4行"));
 
         Press(from);
-        QTRY_COMPARE(window_->state().selection, quorvel::SelectionState::Selected);
+        QTRY_COMPARE(window_->State().selection, quorvel::SelectionState::Selected);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
-        QTRY_COMPARE(window_->state().remaining, 31);
+        QTRY_COMPARE(window_->State().remaining, 31);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("空き穴"));
         QCOMPARE(Description(board, 2, 3), QStringLiteral("空き穴"));
         QCOMPARE(to->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->state().record, std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 31個"));
 
         // The restart puts every hole back as it was.
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
         QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->State().selection, quorvel::SelectionState::Idle);
     }
 
     void aPressWhileADialogIsOpenIsRefused() {
@@ -336,7 +336,7 @@ private slots:
         window_->findChild<QAction*>(QStringLiteral("Menu_Help_Version"))->trigger();
         QVERIFY(pressed);
         QTest::qWait(50);
-        QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->State().selection, quorvel::SelectionState::Idle);
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
     }
 
@@ -375,7 +375,7 @@ private slots:
     }
 
     void victoryDialogSaysWhatItShows() {
-        Form4 victory(window_.get());
+        VictoryDialog victory(window_.get());
         QAccessibleInterface* dialog = Iface(&victory);
         QCOMPARE(Line(dialog->role(), dialog->text(QAccessible::Name)),
                  Line(QAccessible::Dialog, QStringLiteral("やったね！！")));
@@ -406,7 +406,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(AccessibilityTest)

@@ -14,9 +14,9 @@
 #include "app_fonts.h"
 #include "background_area.h"
 #include "board_diagrams.h"
-#include "form1.h"
-#include "form3.h"
-#include "form4.h"
+#include "main_window.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "game.h"
 #include "image_cell.h"
 #include "modal_watch.h"
@@ -122,12 +122,12 @@ double RepeatedShare(const QImage& image) {
     return std::max(double(rows) / (image.height() - 1), double(columns) / (image.width() - 1));
 }
 
-const QPixmap& HolderPicture(const Form1& window, const QString& holder) {
-    return window.clientArea()->findChild<ImageCell*>(holder)->picture();
+const QPixmap& HolderPicture(const MainWindow& window, const QString& holder) {
+    return window.ClientArea()->findChild<ImageCell*>(holder)->Picture();
 }
 
-const QPixmap& Background(const Form1& window) {
-    return static_cast<const BackgroundArea*>(window.clientArea())->picture();
+const QPixmap& Background(const MainWindow& window) {
+    return static_cast<const BackgroundArea*>(window.ClientArea())->Picture();
 }
 
 // The picture a dialog shows, caught while it is open.
@@ -140,9 +140,9 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
         dialog->close();
     });
     if (about)
-        Form3::ShowModal(owner);
+        AboutDialog::ShowModal(owner);
     else
-        Form4::ShowModal(owner);
+        VictoryDialog::ShowModal(owner);
     return shown;
 }
 
@@ -174,7 +174,7 @@ private slots:
         at_ = Expected();
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QCOMPARE(window_->devicePixelRatioF(), at_.ratio);
@@ -216,17 +216,17 @@ private slots:
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
         int shown = 0;
         for (ImageCell* cell : Cells(*window_, "Image1")) {
-            QCOMPARE(cell->geometry(), ExpectedCellRect(11, cell->index()));
-            if (cell->picture().isNull()) continue;
+            QCOMPARE(cell->geometry(), ExpectedCellRect(11, cell->Index()));
+            if (cell->Picture().isNull()) continue;
             ++shown;
-            QCOMPARE(cell->picture().devicePixelRatio(), at_.ratio);
-            QCOMPARE(cell->picture().size(), QSize(at_.tile, at_.tile));
+            QCOMPARE(cell->Picture().devicePixelRatio(), at_.ratio);
+            QCOMPARE(cell->Picture().size(), QSize(at_.tile, at_.tile));
         }
         QCOMPARE(shown, 37);
         ImageCell* picked = Cells(*window_, "Image1")[38];
         const QImage onScreen = Rgb(picked->grab());
         QCOMPARE(onScreen.size(), QSize(at_.tile, at_.tile));
-        QCOMPARE(onScreen, Rgb(picked->picture()));
+        QCOMPARE(onScreen, Rgb(picked->Picture()));
     }
 
     void windowPicturesAtTheScreensResolution() {
@@ -351,7 +351,7 @@ private slots:
 
 private:
     AtRatio at_{};
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(HighDensityTest)

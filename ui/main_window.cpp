@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,8 +19,8 @@
 #include "background_area.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
-#include "form3.h"
-#include "form4.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "history_file.h"
 #include "image_cell.h"
 #include "message_box.h"
@@ -80,9 +80,9 @@ QMenu* MakeMenu(QMenuBar* bar, const char* name, const char* caption) {
 
 }  // namespace
 
-QSize Form1::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); }
+QSize MainWindow::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); }
 
-Form1::Form1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       game_(*this),
       client_(new BackgroundArea(Qt::white, QPixmap(), this)),
@@ -99,7 +99,7 @@ Form1::Form1(QWidget* parent)
     CreateTileHolders();
     CreateGrids();
     // The background, the icon and the tiles, for the screen's ratio.
-    pictures_ = new WindowPictures(this, client_, holders_, {Image1, Image2});
+    pictures_ = new WindowPictures(this, client_, holders_, {crossGrid_, squareGrid_});
     CreateMenus();
     ConnectCommands();
 
@@ -114,54 +114,57 @@ Form1::Form1(QWidget* parent)
     Load();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* Form1::clientArea() const { return client_; }
+QWidget* MainWindow::ClientArea() const { return client_; }
 
-void Form1::CreateControls() {
+void MainWindow::CreateControls() {
     // The ring goes first so that every later control, the cells above all,
     // is painted over it.
-    Shape1 = new CircleShape(QColor(64, 0, 0), 5, client_);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(TwipsRect(120, 360, 4335, 3855));
-    Shape1->DrawAhead();
+    ring_ = new CircleShape(QColor(64, 0, 0), 5, client_);
+    ring_->setObjectName(QStringLiteral("Shape1"));
+    ring_->setGeometry(TwipsRect(120, 360, 4335, 3855));
+    ring_->DrawAhead();
 
-    Label2 = new QLabel(client_);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsRect(0, 0, 1575, 375));
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    countLabel_ = new QLabel(client_);
+    countLabel_->setObjectName(QStringLiteral("Label2"));
+    countLabel_->setGeometry(TwipsRect(0, 0, 1575, 375));
+    countLabel_->setTextFormat(Qt::PlainText);
+    countLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Command1 = MakeButton("Command1", "Exit", TwipsRect(3120, 4440, 1215, 375), client_);
-    Command2 = MakeButton("Command2", "Initialize", TwipsRect(1680, 4440, 1215, 375), client_);
+    exitButton_ = MakeButton("Command1", "Exit", TwipsRect(3120, 4440, 1215, 375), client_);
+    initializeButton_ =
+        MakeButton("Command2", "Initialize", TwipsRect(1680, 4440, 1215, 375), client_);
 
     // The move-record panel lies right of the client area and is never shown;
     // the game still writes the record as it goes.
-    Label1 = new QLabel(QString::fromUtf8("経過"), client_);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(4680, 120, 2295, 255));
-    Label1->hide();
-    record_.widget()->setGeometry(TwipsRect(4680, 360, 2775, 2535));
-    record_.widget()->hide();
-    Command3 = MakeButton("Command3", "Process Save", TwipsRect(6120, 3000, 1095, 375), client_);
-    Command3->hide();
-    Command4 = MakeButton("Command4", "Board Save", TwipsRect(6120, 3480, 1095, 375), client_);
-    Command4->hide();
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{Label1, record_.widget(), Command3, Command4})
+    recordLabel_ = new QLabel(QString::fromUtf8("経過"), client_);
+    recordLabel_->setObjectName(QStringLiteral("Label1"));
+    recordLabel_->setGeometry(TwipsRect(4680, 120, 2295, 255));
+    recordLabel_->hide();
+    record_.Widget()->setGeometry(TwipsRect(4680, 360, 2775, 2535));
+    record_.Widget()->hide();
+    processSaveButton_ =
+        MakeButton("Command3", "Process Save", TwipsRect(6120, 3000, 1095, 375), client_);
+    processSaveButton_->hide();
+    boardSaveButton_ =
+        MakeButton("Command4", "Board Save", TwipsRect(6120, 3480, 1095, 375), client_);
+    boardSaveButton_->hide();
+    for (QWidget* hidden : std::initializer_list<QWidget*>{recordLabel_, record_.Widget(),
+                                                           processSaveButton_, boardSaveButton_})
         KeepFromAssistiveTools(hidden);
 
-    CommonDialog1 = new CommonDialog(this);
-    CommonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+    helpControl_ = new CommonDialog(this);
+    helpControl_->setObjectName(QStringLiteral("CommonDialog1"));
 
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, record_.widget());
-    setTabOrder(record_.widget(), Command3);
-    setTabOrder(Command3, Command4);
-    Command1->setFocus();
+    setTabOrder(exitButton_, initializeButton_);
+    setTabOrder(initializeButton_, record_.Widget());
+    setTabOrder(record_.Widget(), processSaveButton_);
+    setTabOrder(processSaveButton_, boardSaveButton_);
+    exitButton_->setFocus();
 }
 
-void Form1::CreateTileHolders() {
+void MainWindow::CreateTileHolders() {
     for (std::size_t i = 0; i < kHolders.size(); ++i) {
         const HolderDesign& design = kHolders[i];
         auto* holder = new ImageCell(0, client_);
@@ -172,112 +175,117 @@ void Form1::CreateTileHolders() {
     }
 }
 
-void Form1::CreateGrids() {
-    Image1 = new CellGrid("Image1", kImage1Geometry, client_);
-    Image2 = new CellGrid("Image2", kImage2Geometry, client_);
+void MainWindow::CreateGrids() {
+    crossGrid_ = new CellGrid("Image1", kCrossGridGeometry, client_);
+    squareGrid_ = new CellGrid("Image2", kSquareGridGeometry, client_);
     // One handling for both grids; a click carries only its cell and grid.
-    for (CellGrid* grid : {Image1, Image2})
-        connect(grid, &CellGrid::cellClicked, this,
-                [this, grid](int k) { game_.CellClick(k, grid->width()); });
+    for (CellGrid* grid : {crossGrid_, squareGrid_})
+        connect(grid, &CellGrid::CellClicked, this,
+                [this, grid](int k) { game_.CellClick(k, grid->Width()); });
 }
 
-void Form1::CreateMenus() {
+void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     // The menus belong in the window, above the client area, on every desktop.
     bar->setNativeMenuBar(false);
 
-    Menu_File = MakeMenu(bar, "Menu_File", "ｹﾞｰﾑ(&G)");
-    Menu_File_Exit = MakeItem(Menu_File, "Menu_File_Exit", "終了(&X)");
+    gameMenu_ = MakeMenu(bar, "Menu_File", "ｹﾞｰﾑ(&G)");
+    exitAction_ = MakeItem(gameMenu_, "Menu_File_Exit", "終了(&X)");
 
-    Menu_Option = MakeMenu(bar, "Menu_Option", "ｵﾌﾟｼｮﾝ(&O)");
-    Menu_Option_Init = MakeItem(Menu_Option, "Menu_Option_Init", "初期化(&I)");
-    MENU_OPT_ENG = MakeItem(Menu_Option, "MENU_OPT_ENG", "ｲｷﾞﾘｽﾀｲﾌﾟ(&E)");
-    MENU_OPT_SPAIN = MakeItem(Menu_Option, "MENU_OPT_SPAIN", "ｽﾍﾟｲﾝﾀｲﾌﾟ(&S)");
-    MENU_OPT_FRANCE = MakeItem(Menu_Option, "MENU_OPT_FRANCE", "ﾌﾗﾝｽﾀｲﾌﾟ(&F)");
+    optionsMenu_ = MakeMenu(bar, "Menu_Option", "ｵﾌﾟｼｮﾝ(&O)");
+    initializeAction_ = MakeItem(optionsMenu_, "Menu_Option_Init", "初期化(&I)");
+    englishBoardAction_ = MakeItem(optionsMenu_, "MENU_OPT_ENG", "ｲｷﾞﾘｽﾀｲﾌﾟ(&E)");
+    spanishBoardAction_ = MakeItem(optionsMenu_, "MENU_OPT_SPAIN", "ｽﾍﾟｲﾝﾀｲﾌﾟ(&S)");
+    frenchBoardAction_ = MakeItem(optionsMenu_, "MENU_OPT_FRANCE", "ﾌﾗﾝｽﾀｲﾌﾟ(&F)");
 
-    Menu_Help = MakeMenu(bar, "Menu_Help", "ﾍﾙﾌﾟ(&H)");
-    MenuHelpHelp = MakeItem(Menu_Help, "MenuHelpHelp", "Quorvelのヘルプ(&H)");
-    Menu_Help_Version = MakeItem(Menu_Help, "Menu_Help_Version", "Quorvelについて(&A)");
+    helpMenu_ = MakeMenu(bar, "Menu_Help", "ﾍﾙﾌﾟ(&H)");
+    helpContentsAction_ = MakeItem(helpMenu_, "MenuHelpHelp", "Quorvelのヘルプ(&H)");
+    aboutAction_ = MakeItem(helpMenu_, "Menu_Help_Version", "Quorvelについて(&A)");
 }
 
-void Form1::ConnectCommands() {
-    connect(Command1, &QPushButton::clicked, this, &Form1::ExitProgram);
-    connect(Menu_File_Exit, &QAction::triggered, this, &Form1::ExitProgram);
+void MainWindow::ConnectCommands() {
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::ExitProgram);
+    connect(exitAction_, &QAction::triggered, this, &MainWindow::ExitProgram);
     // The menu item runs the button's own handler.
     const auto initialize = [this] { game_.Restart(); };
-    connect(Command2, &QPushButton::clicked, this, initialize);
-    connect(Menu_Option_Init, &QAction::triggered, this, initialize);
-    connect(MENU_OPT_ENG, &QAction::triggered, this, [this] { game_.Restart(BoardType::English); });
-    connect(MENU_OPT_SPAIN, &QAction::triggered, this,
+    connect(initializeButton_, &QPushButton::clicked, this, initialize);
+    connect(initializeAction_, &QAction::triggered, this, initialize);
+    connect(englishBoardAction_, &QAction::triggered, this,
+            [this] { game_.Restart(BoardType::English); });
+    connect(spanishBoardAction_, &QAction::triggered, this,
             [this] { game_.Restart(BoardType::Spanish); });
-    connect(MENU_OPT_FRANCE, &QAction::triggered, this,
+    connect(frenchBoardAction_, &QAction::triggered, this,
             [this] { game_.Restart(BoardType::French); });
-    connect(MenuHelpHelp, &QAction::triggered, this, &Form1::ShowHelp);
-    connect(Menu_Help_Version, &QAction::triggered, this, &Form1::ShowAbout);
-    connect(Command3, &QPushButton::clicked, this, &Form1::SaveProcess);
-    // Command4 ("Board Save") has no action.
+    connect(helpContentsAction_, &QAction::triggered, this, &MainWindow::ShowHelp);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(processSaveButton_, &QPushButton::clicked, this, &MainWindow::SaveProcess);
+    // "Board Save" (Command4) is in the design, hidden, and has no action: nothing reads it.
 }
 
-void Form1::Load() {
+void MainWindow::Load() {
     SetAppHelpFile(HelpFilePath(QCoreApplication::applicationDirPath()));
     // The restart of the opening board: its Idle selection is what an
     // unset one means.
     game_.Restart(quorvel::kOpeningBoard);
 }
 
-CellGrid* Form1::GridOfWidth(int width) const { return width == Image1->width() ? Image1 : Image2; }
+CellGrid* MainWindow::GridOfWidth(int width) const {
+    return width == crossGrid_->Width() ? crossGrid_ : squareGrid_;
+}
 
-const QPixmap& Form1::TileOf(Tile tile) { return pictures_->Tile(tile); }
+const QPixmap& MainWindow::TileOf(Tile tile) { return pictures_->Tile(tile); }
 
-void Form1::DrawBoard() {
-    const quorvel::GameState& s = game_.state();
+void MainWindow::DrawBoard() {
+    const quorvel::GameState& s = game_.State();
     CellGrid* shown = GridOfWidth(quorvel::GridWidthOf(s.boardType));
-    CellGrid* hidden = shown == Image1 ? Image2 : Image1;
-    shown->setBoardType(s.boardType);
-    shown->setCellsVisible(true);
-    hidden->setCellsVisible(false);
-    for (int k = 0; k < shown->size(); ++k)
+    CellGrid* hidden = shown == crossGrid_ ? squareGrid_ : crossGrid_;
+    shown->SetBoardType(s.boardType);
+    shown->SetCellsVisible(true);
+    hidden->SetCellsVisible(false);
+    for (int k = 0; k < shown->Size(); ++k)
         if (const std::optional<Tile> tile = quorvel::DrawnTile(s.boardType, s.board, k))
-            shown->setTile(k, *tile, TileOf(*tile));
+            shown->SetTile(k, *tile, TileOf(*tile));
 }
 
-void Form1::PaintCell(int k, int width, Tile tile) {
-    GridOfWidth(width)->setTile(k, tile, TileOf(tile));
+void MainWindow::PaintCell(int k, int width, Tile tile) {
+    GridOfWidth(width)->SetTile(k, tile, TileOf(tile));
 }
 
-void Form1::SetCountCaption(const std::string& caption) {
-    Label2->setText(QString::fromStdString(caption));
+void MainWindow::SetCountCaption(const std::string& caption) {
+    countLabel_->setText(QString::fromStdString(caption));
 }
 
-void Form1::ShowRecord(const std::string& text, std::size_t caret) { record_.show(text, caret); }
+void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
+    record_.Show(text, caret);
+}
 
-void Form1::ShowMessage(const std::string& text) {
+void MainWindow::ShowMessage(const std::string& text) {
     ::ShowMessage(this, QString::fromStdString(text));
 }
 
-void Form1::ShowVictoryDialog() { Form4::ShowModal(this); }
+void MainWindow::ShowVictoryDialog() { VictoryDialog::ShowModal(this); }
 
-void Form1::ExitProgram() {
+void MainWindow::ExitProgram() {
     // Nothing is asked and nothing is saved.
     QCoreApplication::exit(0);
 }
 
-void Form1::ShowHelp() {
+void MainWindow::ShowHelp() {
     // The bare name: the viewer looks for it by its own rule.
-    CommonDialog1->setHelpFile(QString::fromLatin1(kHelpFileName));
-    CommonDialog1->setHelpCommand(CommonDialog::kHelpContents);
-    CommonDialog1->ShowHelp();
+    helpControl_->setHelpFile(QString::fromLatin1(kHelpFileName));
+    helpControl_->setHelpCommand(CommonDialog::kHelpContents);
+    helpControl_->ShowHelp();
 }
 
-void Form1::ShowAbout() { Form3::ShowModal(this); }
+void MainWindow::ShowAbout() { AboutDialog::ShowModal(this); }
 
-void Form1::SaveProcess() {
-    const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.state().record);
+void MainWindow::SaveProcess() {
+    const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.State().record);
     ::ShowMessage(this, QString::fromStdString(result.message),
                   result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
 }
 
-void Form1::KeepFixedSize() {
+void MainWindow::KeepFixedSize() {
     // The size follows from the fixed client area; a window manager that
     // forced another size is asked back once. With no window manager at
     // all, the X server carries out any resize request as it stands, size
@@ -291,12 +299,12 @@ void Form1::KeepFixedSize() {
     keepingSize_ = false;
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     KeepFixedSize();
 }
 
-void Form1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     // Minimising is allowed; maximised or full screen the window would have
@@ -309,7 +317,7 @@ void Form1::changeEvent(QEvent* event) {
         });
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the game, even with the help viewer open.
     event->accept();
     QCoreApplication::exit(0);
