@@ -30,7 +30,7 @@ quorvel::GameState Fresh() {
 quorvel::GameState PickedUp() {
     RecordingView view;
     Game game(view, Fresh());
-    game.CellClick(kFirstMarble, kWidth);
+    game.CellClick(kFirstMarble, quorvel::Grid::Cross);
     return game.State();
 }
 
@@ -40,7 +40,7 @@ void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) 
     for (auto _ : state) {
         view.ClearLog();
         Game game(view, start);
-        game.CellClick(k, kWidth);
+        game.CellClick(k, quorvel::Grid::Cross);
         benchmark::DoNotOptimize(game.State().selection);
         benchmark::ClobberMemory();
     }
@@ -55,7 +55,7 @@ void CellClickRefused(benchmark::State& state) {
     Game game(view, Fresh());
     for (auto _ : state) {
         // A hole while no marble is picked up: nothing changes.
-        game.CellClick(kCentre, kWidth);
+        game.CellClick(kCentre, quorvel::Grid::Cross);
         benchmark::ClobberMemory();
     }
     if (!view.paints.empty()) state.SkipWithError("a refused click painted");

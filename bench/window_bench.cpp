@@ -42,13 +42,13 @@ void ChooseBoard(const char* item) {
 // Every playing cell shown with a tile that the board does not call for,
 // and that painted, so the next step starts from a clean screen.
 void Scramble() {
-    const quorvel::GameState& s = window->State();
+    const quorvel::GameState& s = window->PlayedGame().State();
     const int w = quorvel::GridWidthOf(s.boardType);
     for (int row = 0; row < w; ++row)
         for (int col = 0; col < w; ++col) {
             const CellState cell = s.board.At(col, row);
             if (cell != CellState::OffBoard)
-                window->PaintCell(col + w * row, w,
+                window->PaintCell(col + w * row, quorvel::GridOf(s.boardType),
                                   cell == CellState::Marble ? Tile::PickedUpMarble : Tile::Marble);
         }
     QApplication::processEvents();
@@ -58,6 +58,11 @@ void Scramble() {
 // backing store), not only asked for.
 void Run(benchmark::State& state, const char* board, bool restart, bool painted) {
     ChooseBoard(board);
+    // The drawing a restart of this board orders, as the game makes it.
+    const quorvel::GameState& s = window->PlayedGame().State();
+    quorvel::BoardDrawing drawing{s.boardType, quorvel::GridOf(s.boardType), {}};
+    for (int k = 0; k < quorvel::GridWidthOf(s.boardType) * quorvel::GridWidthOf(s.boardType); ++k)
+        drawing.tiles.push_back(quorvel::TileOfCell(s.boardType, s.board, std::nullopt, k));
     for (auto _ : state) {
         state.PauseTiming();
         Scramble();
@@ -65,7 +70,7 @@ void Run(benchmark::State& state, const char* board, bool restart, bool painted)
         if (restart)
             Trigger("Menu_Option_Init");
         else
-            window->DrawBoard();
+            window->DrawBoard(drawing);
         if (painted) QApplication::processEvents();
     }
 }
@@ -99,7 +104,8 @@ void CellClickPainted(benchmark::State& state) {
         QApplication::sendEvent(cell, &release);
         QApplication::processEvents();
     }
-    if (window->State().selection == quorvel::SelectionState::Selected) Trigger("Menu_Option_Init");
+    if (window->PlayedGame().State().selection == quorvel::SelectionState::Selected)
+        Trigger("Menu_Option_Init");
 }
 
 }  // namespace

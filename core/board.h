@@ -65,6 +65,27 @@ bool IsPlayingCell(const Layout& layout, int col, int row);
 // Width of the cell grid that shows a board type: 11 or 8.
 int GridWidthOf(BoardType type);
 
+// The window's two cell grids, named by their shape: the cross grid, 11 x 11,
+// shows the English and the French boards; the square grid, 8 x 8, the
+// Spanish one.
+enum class Grid : int { Cross = 0, Square = 1 };
+
+// The grid that shows a board type, and the width of a grid.
+Grid GridOf(BoardType type);
+int WidthOf(Grid grid);
+
+// A cell of a grid by its column and row, from 0 at the top left.
+struct GridCell {
+    int col;
+    int row;
+
+    bool operator==(const GridCell& o) const { return col == o.col && row == o.row; }
+    bool operator!=(const GridCell& o) const { return !(*this == o); }
+};
+
+// Cell k = col + width * row of `grid`, k in 0 .. width * width - 1.
+GridCell CellOfIndex(int k, Grid grid);
+
 // What a restart leaves in `selection` once its set-up is drawn (and, on the
 // Spanish board, once the opening message is closed): the Spanish board waits
 // for the marble to take off, the others for a pick-up.

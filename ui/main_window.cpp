@@ -179,9 +179,9 @@ void MainWindow::CreateGrids() {
     crossGrid_ = new CellGrid("Image1", kCrossGridGeometry, client_);
     squareGrid_ = new CellGrid("Image2", kSquareGridGeometry, client_);
     // One handling for both grids; a click carries only its cell and grid.
-    for (CellGrid* grid : {crossGrid_, squareGrid_})
-        connect(grid, &CellGrid::CellClicked, this,
-                [this, grid](int k) { game_.CellClick(k, grid->Width()); });
+    for (const quorvel::Grid grid : {quorvel::Grid::Cross, quorvel::Grid::Square})
+        connect(GridNamed(grid), &CellGrid::CellClicked, this,
+                [this, grid](int k) { game_.CellClick(k, grid); });
 }
 
 void MainWindow::CreateMenus() {
@@ -229,26 +229,25 @@ void MainWindow::Load() {
     game_.Restart(quorvel::kOpeningBoard);
 }
 
-CellGrid* MainWindow::GridOfWidth(int width) const {
-    return width == crossGrid_->Width() ? crossGrid_ : squareGrid_;
+CellGrid* MainWindow::GridNamed(quorvel::Grid grid) const {
+    return grid == quorvel::Grid::Cross ? crossGrid_ : squareGrid_;
 }
 
 const QPixmap& MainWindow::TileOf(Tile tile) { return pictures_->Tile(tile); }
 
-void MainWindow::DrawBoard() {
-    const quorvel::GameState& s = game_.State();
-    CellGrid* shown = GridOfWidth(quorvel::GridWidthOf(s.boardType));
+void MainWindow::DrawBoard(const quorvel::BoardDrawing& drawing) {
+    CellGrid* shown = GridNamed(drawing.grid);
     CellGrid* hidden = shown == crossGrid_ ? squareGrid_ : crossGrid_;
-    shown->SetBoardType(s.boardType);
+    shown->SetBoardType(drawing.board);
     shown->SetCellsVisible(true);
     hidden->SetCellsVisible(false);
-    for (int k = 0; k < shown->Size(); ++k)
-        if (const std::optional<Tile> tile = quorvel::DrawnTile(s.boardType, s.board, k))
+    for (int k = 0; k < shown->Size() && k < static_cast<int>(drawing.tiles.size()); ++k)
+        if (const std::optional<Tile> tile = drawing.tiles[k])
             shown->SetTile(k, *tile, TileOf(*tile));
 }
 
-void MainWindow::PaintCell(int k, int width, Tile tile) {
-    GridOfWidth(width)->SetTile(k, tile, TileOf(tile));
+void MainWindow::PaintCell(int k, quorvel::Grid grid, Tile tile) {
+    GridNamed(grid)->SetTile(k, tile, TileOf(tile));
 }
 
 void MainWindow::SetCountCaption(const std::string& caption) {
@@ -280,7 +279,7 @@ void MainWindow::ShowHelp() {
 void MainWindow::ShowAbout() { AboutDialog::ShowModal(this); }
 
 void MainWindow::SaveProcess() {
-    const quorvel::SaveResult result = quorvel::SaveHistoryFile(game_.State().record);
+    const quorvel::SaveResult result = quorvel::SaveHistoryFile(record_.Text());
     ::ShowMessage(this, QString::fromStdString(result.message),
                   result.saved ? QMessageBox::NoIcon : QMessageBox::Warning);
 }

@@ -35,13 +35,14 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const quorvel::GameState& State() const { return game_.State(); }
+    // The game the window shows, for those who watch it play; the window
+    // itself only passes it clicks and commands.
+    const quorvel::Game& PlayedGame() const { return game_; }
     QWidget* ClientArea() const;
 
     // quorvel::GameView: the game's orders.
-    void PaintCell(int k, int width, quorvel::Tile tile) override;
-    // Reads boardType and the board only.
-    void DrawBoard() override;
+    void PaintCell(int k, quorvel::Grid grid, quorvel::Tile tile) override;
+    void DrawBoard(const quorvel::BoardDrawing& drawing) override;
     void SetCountCaption(const std::string& caption) override;
     void ShowRecord(const std::string& text, std::size_t caret) override;
     void ShowMessage(const std::string& text) override;
@@ -66,7 +67,7 @@ private:
     void ShowAbout();
     void SaveProcess();
 
-    CellGrid* GridOfWidth(int width) const;
+    CellGrid* GridNamed(quorvel::Grid grid) const;
     const QPixmap& TileOf(quorvel::Tile tile);
     void KeepFixedSize();
 

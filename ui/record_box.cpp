@@ -31,6 +31,7 @@ RecordBox::RecordBox(const char* name, QWidget* parent) : edit_(new QPlainTextEd
 }
 
 void RecordBox::Show(const std::string& text, std::size_t caret) {
+    text_ = text;
     edit_->setPlainText(Shown(text));
     // Setting the text leaves the caret at the start.
     if (caret == 0) return;

@@ -1,6 +1,7 @@
 // The move-record box: a multi-line text box that shows the game's record.
-// The record's exact bytes live in the game; the box shows them with LF line
-// ends, since a text document keeps paragraphs rather than line ends.
+// It keeps the exact bytes it was last shown, which Process Save writes, and
+// shows them with LF line ends, since a text document keeps paragraphs
+// rather than line ends.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,10 @@ public:
     // Shows `text` (UTF-8, CR LF line ends) with the caret, nothing
     // selected, where byte `caret` of it stands (clamped to its length).
     void Show(const std::string& text, std::size_t caret);
+    // The text last shown, byte for byte.
+    const std::string& Text() const { return text_; }
 
 private:
     QPlainTextEdit* edit_;
+    std::string text_;
 };

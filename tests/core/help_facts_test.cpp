@@ -38,8 +38,8 @@ std::string HelpFolder() { return kHelpFile.substr(0, kHelpFile.rfind('/') + 1);
 // often the victory dialog opened.
 class TallyView : public GameView {
 public:
-    void PaintCell(int, int, Tile) override {}
-    void DrawBoard() override {}
+    void PaintCell(int, Grid, Tile) override {}
+    void DrawBoard(const BoardDrawing&) override {}
     void SetCountCaption(const std::string& text) override { caption = text; }
     void ShowRecord(const std::string& text, std::size_t) override { record = text; }
     void ShowMessage(const std::string&) override {}
@@ -107,7 +107,7 @@ TEST(HelpFactsTest, SquareCanBeWonOnlyAfterTakingAnEdgeMarbleThatIsNoCorner) {
             TallyView view;
             Game game(view);
             game.Restart(BoardType::Spanish);
-            game.CellClick(col + 2 + 8 * (row + 2), 8);
+            game.CellClick(col + 2 + 8 * (row + 2), Grid::Square);
             ASSERT_EQ(game.State().board.At(col + 2, row + 2), CellState::Hole);
             // The search remembers every position it has given up on, and 15
             // marbles on 16 holes make fewer than 2^16 positions: within that

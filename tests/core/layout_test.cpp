@@ -103,7 +103,7 @@ TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
     // (7, 4) can now jump left over (6, 4) into the emptied (5, 4).
-    game.CellClick(7 + 11 * 4, 11);
+    game.CellClick(7 + 11 * 4, Grid::Cross);
     ASSERT_EQ(game.State().selection, SelectionState::Selected);
 
     const Board mid = game.State().board;

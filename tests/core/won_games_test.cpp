@@ -29,7 +29,7 @@ void PlayToTheEnd(Game& game, RecordingView& view, const std::vector<Move>& move
 
     const Board finished = game.State().board;
     view.ClearLog();
-    for (int k = 0; k < w * w; ++k) game.CellClick(k, w);
+    for (int k = 0; k < w * w; ++k) game.CellClick(k, GridOf(game.State().boardType));
     EXPECT_TRUE(view.paints.empty());
     EXPECT_EQ(game.State().board, finished);
     EXPECT_EQ(view.victoryDialogs, 1);
@@ -63,7 +63,7 @@ TEST(WonGameTest, SpanishGameWinsIn14JumpsAndSaves240Bytes) {
     int opening = -1;
     for (int k : {18, 19, 20, 21, 26, 27, 28, 29, 34, 35, 36, 37, 42, 43, 44, 45}) {
         game.Restart(BoardType::Spanish);
-        game.CellClick(k, 8);
+        game.CellClick(k, Grid::Square);
         moves = FindWinningGame(game.State());
         if (!moves.empty()) {
             opening = k;

@@ -31,8 +31,7 @@ public:
     }
 };
 
-// Everything an event may change, leaving out the scratch values curCol,
-// curRow and checkResult, which a refused click is allowed to overwrite.
+// Everything an event may change.
 struct Observed {
     Board board;
     BoardType boardType;
@@ -65,8 +64,9 @@ public:
         try {
             switch (e.kind) {
             case EventKind::Click: {
-                const int inPlay = GridWidthOf(game_.State().boardType);
-                Click(e.k, e.otherGrid ? 19 - inPlay : inPlay);
+                const Grid inPlay = GridOf(game_.State().boardType);
+                const Grid other = inPlay == Grid::Cross ? Grid::Square : Grid::Cross;
+                Click(e.k, e.otherGrid ? other : inPlay);
                 break;
             }
             case EventKind::Initialize: Restart(game_.State().boardType); break;
@@ -107,6 +107,9 @@ private:
 
         const std::vector<const char*>& drawing = DrawingOf(type);
         width_ = static_cast<int>(drawing.size());
+        grid_ = width_ == 8 ? Grid::Square : Grid::Cross;
+        Require(view_.drawing.board == type && view_.drawing.grid == grid_,
+                "the restart drew another board or on another grid");
         int marbles = 0;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c) {
@@ -144,15 +147,16 @@ private:
     }
 
     // What the rules say a click does, worked out apart from the game.
-    Observed Predict(const Observed& before, int k, int width) const {
+    Observed Predict(const Observed& before, int k, Grid grid) const {
         Observed next = before;
         next.paints.clear();
-        if (width != width_ || k < 0 || k >= width * width) return next;  // reaches no cell
+        const int width = width_;
+        if (grid != grid_ || k < 0 || k >= width * width) return next;  // reaches no cell
 
         const int c = k % width, r = k / width;
         Board& b = next.board;
         auto is = [&](int col, int row, CellState st) { return b.At(col, row) == st; };
-        auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, width, t}); };
+        auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, grid, t}); };
         if (is(c, r, CellState::OffBoard)) return next;
 
         switch (before.selection) {
@@ -204,11 +208,11 @@ private:
         return next;
     }
 
-    void Click(int k, int width) {
+    void Click(int k, Grid grid) {
         view_.ClearLog();
         const Observed before = Observe();
-        const Observed expected = Predict(before, k, width);
-        game_.CellClick(k, width);
+        const Observed expected = Predict(before, k, grid);
+        game_.CellClick(k, grid);
         const Observed after = Observe();
 
         if (after.remaining != before.remaining) ++jumpsSinceSetUp_, ++result.jumps;
@@ -218,7 +222,7 @@ private:
         const bool victory = after.victories != before.victories;
         result.victories += after.victories - before.victories;
 
-        const bool outside = width != width_ || k < 0 || k >= width * width;
+        const bool outside = grid != grid_ || k < 0 || k >= width_ * width_;
         if (outside) Require(after == before, "a click outside the grid in play was not refused");
         Require(after == expected, "the click did not do what the rules say");
         if (victory)
@@ -298,6 +302,7 @@ private:
     Game game_;
     Board layout_;
     int width_ = 11;
+    Grid grid_ = Grid::Cross;
     int jumpsSinceSetUp_ = 0;
     int victoriesBeforeGame_ = 0;
     bool freshSpanish_ = false;

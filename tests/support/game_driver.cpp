@@ -23,9 +23,10 @@ int CountMarbles(const GameState& state) {
 }
 
 void ClickJump(Game& game, int fromCol, int fromRow, int toCol, int toRow) {
-    const int w = GridWidthOf(game.State().boardType);
-    game.CellClick(fromCol + w * fromRow, w);
-    game.CellClick(toCol + w * toRow, w);
+    const BoardType type = game.State().boardType;
+    const int w = GridWidthOf(type);
+    game.CellClick(fromCol + w * fromRow, GridOf(type));
+    game.CellClick(toCol + w * toRow, GridOf(type));
 }
 
 namespace {

@@ -298,15 +298,15 @@ private slots:
         QCOMPARE(to->text(QAccessible::Name), QStringLiteral("4列 4行"));
 
         Press(from);
-        QTRY_COMPARE(window_->State().selection, quorvel::SelectionState::Selected);
+        QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
-        QTRY_COMPARE(window_->State().remaining, 31);
+        QTRY_COMPARE(window_->PlayedGame().State().remaining, 31);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("空き穴"));
         QCOMPARE(Description(board, 2, 3), QStringLiteral("空き穴"));
         QCOMPARE(to->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 31個"));
 
         // The restart puts every hole back as it was.
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
         QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
     }
 
     void aPressWhileADialogIsOpenIsRefused() {
@@ -336,7 +336,7 @@ private slots:
         window_->findChild<QAction*>(QStringLiteral("Menu_Help_Version"))->trigger();
         QVERIFY(pressed);
         QTest::qWait(50);
-        QCOMPARE(window_->State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
     }
 

@@ -90,7 +90,7 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 38);
-        QCOMPARE(window_->State().selection, SelectionState::Selected);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Selected);
         QString expected = kEnglish;
         expected[3 * 12 + 5] = QLatin1Char('@');
         QCOMPARE(Diagram(*window_, "Image1"), expected);
@@ -98,14 +98,14 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 60);
-        QCOMPARE(window_->State().selection, SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Idle);
         expected[3 * 12 + 5] = QLatin1Char('.');
         expected[4 * 12 + 5] = QLatin1Char('.');
         expected[5 * 12 + 5] = QLatin1Char('o');
         QCOMPARE(Diagram(*window_, "Image1"), expected);
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                  QStringLiteral("あと 31個"));
-        QCOMPARE(window_->State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         // The new count caption repaints its own box too, and the empty
         // border cells under it with it.
         std::set<int> changed{38, 49, 60};
@@ -162,7 +162,7 @@ private slots:
         QFETCH(QPoint, releaseAt);
         for (const QString& step : before) Run(*window_, step);
         const QString diagram = Diagram(*window_, "Image1");
-        const quorvel::GameState state = window_->State();
+        const quorvel::GameState state = window_->PlayedGame().State();
         const QString caption = window_->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         // Every lead-in ends with a marble picked up.
         QCOMPARE(state.selection,
@@ -174,9 +174,9 @@ private slots:
         if (hit) QCOMPARE(hit->objectName(), QStringLiteral("Image1"));
 
         QCOMPARE(Diagram(*window_, "Image1"), diagram);
-        QCOMPARE(window_->State().board, state.board);
-        QCOMPARE(window_->State().selection, state.selection);
-        QCOMPARE(window_->State().remaining, state.remaining);
+        QCOMPARE(window_->PlayedGame().State().board, state.board);
+        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
+        QCOMPARE(window_->PlayedGame().State().remaining, state.remaining);
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), caption);
     }
 
@@ -204,10 +204,10 @@ private slots:
         }
         QVERIFY(!seen.contains(hidden));
         // A click where the hidden grid's cell 0 lies reaches nothing.
-        const quorvel::GameState state = window_->State();
+        const quorvel::GameState state = window_->PlayedGame().State();
         ClickAt(*window_, window_test::ExpectedCellRect(width, 0).center());
-        QCOMPARE(window_->State().board, state.board);
-        QCOMPARE(window_->State().selection, state.selection);
+        QCOMPARE(window_->PlayedGame().State().board, state.board);
+        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
     }
 
     // The record box gives back exactly what the game wrote, and its caret
@@ -216,7 +216,7 @@ private slots:
         for (const char* step : {"click 38", "click 60", "click 47", "click 49"})
             Run(*window_, step);
         const std::string record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n";
-        QCOMPARE(window_->State().record, record);
+        QCOMPARE(window_->PlayedGame().State().record, record);
         auto* text = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
         QCOMPARE(text->toPlainText(), QStringLiteral("( 3, 1)-( 3, 3)\n( 1, 2)-( 3, 2)\n"));
         // The game's caret, between the last CR and LF, is the end of the
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(text->textCursor().position(), 31);
         QCOMPARE(text->textCursor().selectionStart(), text->textCursor().selectionEnd());
         Run(*window_, "init");
-        QCOMPARE(window_->State().record, std::string());
+        QCOMPARE(window_->PlayedGame().State().record, std::string());
         QVERIFY(text->toPlainText().isEmpty());
     }
 

@@ -183,9 +183,9 @@ private slots:
     }
 
     void startsOnTheEnglishBoardWithNothingPickedUp() {
-        QCOMPARE(window_->State().boardType, quorvel::BoardType::English);
-        QCOMPARE(window_->State().selection, quorvel::SelectionState::Idle);
-        QCOMPARE(window_->State().remaining, 32);
+        QCOMPARE(window_->PlayedGame().State().boardType, quorvel::BoardType::English);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().remaining, 32);
         QCOMPARE(AppHelpFile(),
                  QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
     }

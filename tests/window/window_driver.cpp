@@ -47,7 +47,7 @@ void Press(MainWindow& window, const char* button) {
 bool OpensModal(const MainWindow& window, const QString& step) {
     if (step == QLatin1String("spanish") || step == QLatin1String("about")) return true;
     const bool restart = step == QLatin1String("init") || step == QLatin1String("menu-init");
-    return restart && window.State().boardType == quorvel::BoardType::Spanish;
+    return restart && window.PlayedGame().State().boardType == quorvel::BoardType::Spanish;
 }
 
 void Perform(MainWindow& window, const QString& step) {
