@@ -1,7 +1,6 @@
 #include "main_window.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -223,6 +222,7 @@ void MainWindow::ConnectCommands() {
 }
 
 void MainWindow::Load() {
+    // The program-wide help file is set as the design sets it; nothing reads it.
     SetAppHelpFile(HelpFilePath(QCoreApplication::applicationDirPath()));
     // The restart of the opening board: its Idle selection is what an
     // unset one means.
@@ -314,10 +314,4 @@ void MainWindow::changeEvent(QEvent* event) {
             setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
             KeepFixedSize();
         });
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing the main window ends the game, even with the help viewer open.
-    event->accept();
-    QCoreApplication::exit(0);
 }

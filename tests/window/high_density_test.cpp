@@ -22,6 +22,7 @@
 #include "modal_watch.h"
 #include "screen_pictures.h"
 #include "window_pictures.h"
+#include "picture_draws.h"
 #include "window_driver.h"
 
 using quorvel::pictures::Picture;
@@ -149,10 +150,11 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
 const char* const kPictureNames[] = {"background", "ball", "ball2", "ball3",
                                      "ball4",      "icon", "banner"};
 
-// The pictures drawn at `ratio` so far, by name, sorted.
+// Every drawing at `ratio` so far, by name, sorted: a picture drawn twice
+// is named twice.
 QStringList DrawnAt(qreal ratio) {
     QStringList drawn;
-    for (const auto& [picture, at] : DrawnScreenPictures())
+    for (const auto& [picture, at] : window_test::PictureDraws())
         if (qFuzzyCompare(at, ratio)) drawn << QLatin1String(kPictureNames[int(picture)]);
     drawn.sort();
     return drawn;
@@ -203,10 +205,10 @@ private slots:
         QCOMPARE(DrawnAt(at_.ratio), expect(withPickUp));
         QVERIFY(!DialogPicture(window_.get(), false).isNull());
         QCOMPARE(DrawnAt(at_.ratio), expect(withPickUp + QStringList{"banner"}));
-        const std::size_t count = DrawnScreenPictures().size();
+        const std::size_t count = window_test::PictureDraws().size();
         DialogPicture(window_.get(), false);
         DialogPicture(window_.get(), true);
-        QCOMPARE(DrawnScreenPictures().size(), count);
+        QCOMPARE(window_test::PictureDraws().size(), count);
     }
 
     // Every cell keeps its design rectangle in device-independent pixels
@@ -314,10 +316,10 @@ private slots:
     // The program makes ahead, while it builds its window, exactly what the
     // window opens with: at ratio 1 the files of the background and of the
     // holders, at others the pictures the first test sees drawn at start-up.
-    // A picture drawn ahead is handed as if drawn on asking and counts as
-    // drawn once handed; it is tried at a ratio no other test draws at, a
-    // quarter above the screen's. At ratio 1 a file read ahead is the file,
-    // pixel for pixel, and nothing counts as drawn.
+    // A picture drawn ahead is drawn once, and handing it draws it no
+    // more; it is tried at a ratio no other test draws at, a quarter above
+    // the screen's. At ratio 1 a file read ahead is the file, pixel for
+    // pixel, and nothing is drawn.
     void picturesDrawnAheadAreHandedAsDrawn() {
         QStringList opening;
         for (Picture picture : WindowPictures::OpeningPictures(
@@ -339,11 +341,10 @@ private slots:
         }
         const qreal ahead = at_.ratio + 0.25;
         DrawAhead({Picture::Marble, Picture::Hole}, ahead);
-        QCOMPARE(DrawnAt(ahead), QStringList{});
         const QPixmap marble = ScreenPicture(Picture::Marble, ahead);
         QCOMPARE(marble.devicePixelRatio(), ahead);
-        QCOMPARE(Rgb(marble), Rgb(quorvel::pictures::DrawPicture(Picture::Marble, ahead)));
-        QCOMPARE(DrawnAt(ahead), QStringList{"ball"});
+        QCOMPARE(Rgb(marble), Rgb(window_test::DrawUntallied(Picture::Marble, ahead)));
+        ScreenPicture(Picture::Marble, ahead);
         ScreenPicture(Picture::Hole, ahead);
         ScreenPicture(Picture::Hole, ahead);
         QCOMPARE(DrawnAt(ahead), Sorted({"ball", "ball3"}));

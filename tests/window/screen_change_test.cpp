@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "image_cell.h"
 #include "screen_pictures.h"
+#include "picture_draws.h"
 #include "window_driver.h"
 
 using namespace window_test;
@@ -93,7 +94,7 @@ private slots:
     // the same screen told again, draws nothing and gives no cell anything.
     void aChangeIsDrawnOnce() {
         MoveTo(*window_, "two");
-        const std::size_t drawn = DrawnScreenPictures().size();
+        const std::size_t drawn = window_test::PictureDraws().size();
         const qint64 ball = Holder(*window_, "ball").cacheKey();
         const qint64 background = Background(*window_).cacheKey();
         const qint64 cell = Cells(*window_, "Image1")[38]->Picture().cacheKey();
@@ -104,7 +105,7 @@ private slots:
         QCOMPARE(Holder(*window_, "ball").cacheKey(), ball);
         QCOMPARE(Background(*window_).cacheKey(), background);
         QCOMPARE(Cells(*window_, "Image1")[38]->Picture().cacheKey(), cell);
-        QCOMPARE(DrawnScreenPictures().size(), drawn);
+        QCOMPARE(window_test::PictureDraws().size(), drawn);
     }
 
     // A tile first shown on the new screen is drawn for it then.
