@@ -1,21 +1,27 @@
 // The windows as an assistive tool finds them: the board in play as a table
 // of its holes, named by column and row and described by what they hold,
 // pressed like a click; the hidden controls out of reach; the dialogs and
-// the help text readable. The offscreen platform has no accessibility
-// bridge and so hears no announcements: the end-to-end test on the real
-// bus listens for those.
+// the help text readable; and every change of a hole or of the count, as
+// it is announced. The offscreen platform has no accessibility bridge: the
+// announcements are heard here by an update handler of the test's own, and
+// on the real bus by the end-to-end test.
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "accessibility.h"
 #include "app_fonts.h"
@@ -119,6 +125,47 @@ QAccessibleInterface* FindDescendant(QAccessibleInterface* root,
     }
     return nullptr;
 }
+
+// What assistive tools are told while a Heard lives: for every change of a
+// cell's description, the cell's number and its description then; for every
+// change of a label's name, the label's name then.
+class Heard {
+public:
+    // As a screen reader does on a desktop, it turns accessibility on: the
+    // offscreen platform has the toolkit's plain accessibility, off until
+    // something listens.
+    Heard() {
+        lines().clear();
+        previous_ = QAccessible::installUpdateHandler(&Note);
+        Platform()->setActive(true);
+    }
+    ~Heard() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    // Everything heard since the last Take().
+    static QStringList Take() { return std::exchange(lines(), {}); }
+
+private:
+    static QStringList& lines() {
+        static QStringList heard;
+        return heard;
+    }
+    static void Note(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (!iface) return;
+        if (event->type() == QAccessible::DescriptionChanged)
+            if (const auto* cell = qobject_cast<ImageCell*>(event->object()))
+                lines() << QString::number(cell->Index()) + QLatin1Char(' ') +
+                               iface->text(QAccessible::Description);
+        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
+            lines() << iface->text(QAccessible::Name);
+    }
+    static QPlatformAccessibility* Platform() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 }  // namespace
 
@@ -313,6 +360,27 @@ private slots:
         Run(*window_, QStringLiteral("init"));
         QCOMPARE(Listing(board), FreshCells(quorvel::BoardType::English));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 32個"));
+    }
+
+    // A pick-up, a jump and a put-back by the mouse: each cell that changes
+    // is announced once, with what it then holds, and so is the new count.
+    void everyChangeOfAHoleAndOfTheCountIsAnnounced() {
+        const Heard heard;
+        QVERIFY(QAccessible::isActive());
+        Run(*window_, QStringLiteral("click 38"));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")});
+        Run(*window_, QStringLiteral("click 60"));
+        QCOMPARE(Heard::Take(),
+                 (QStringList{QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
+                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個")}));
+        // (3, 4), which could jump right into (5, 4), picked up and put back.
+        Run(*window_, QStringLiteral("click 47"));
+        Run(*window_, QStringLiteral("click 47"));
+        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
+                                             QStringLiteral("47 グラス玉")}));
+        // A refused click changes nothing and says nothing.
+        Run(*window_, QStringLiteral("click 0"));
+        QCOMPARE(Heard::Take(), QStringList{});
     }
 
     void pickUpByMouseIsHeardAndPutBackByPress() {
