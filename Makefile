@@ -47,9 +47,12 @@ run: deps-run
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 	$(BUILD)/quorvel
 
+# After the run, each skipped test is listed with its reason.
 test: deps-test
 	@$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && status=0 && \
+	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml || status=$$?; \
+	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
 
 bench: deps-test
 	@$(MAKE) --no-print-directory build

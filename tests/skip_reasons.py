@@ -1,0 +1,35 @@
+"""Prints each test that ctest skipped with the one-line reason the test gave,
+read from ctest's JUnit report (ctest --output-junit FILE), so a skip is never
+silent. Understands the reasons of GoogleTest (GTEST_SKIP), Qt Test (QSKIP)
+and the end-to-end scripts ("skipped: …" and exit status 77)."""
+
+import re
+import sys
+import xml.etree.ElementTree as ElementTree
+
+GTEST = re.compile(r":\d+: Skipped\n(.+)")
+QTEST = re.compile(r"^SKIP\s+: \S+ (.+)$", re.M)
+OURS = re.compile(r"^skipped: (.+)$", re.M)
+
+
+def reason(output):
+    for pattern in (GTEST, QTEST, OURS):
+        found = pattern.search(output)
+        if found:
+            return found.group(1).strip()
+    return "(the test gave no reason)"
+
+
+def main(report):
+    skipped = []
+    for case in ElementTree.parse(report).getroot().iter("testcase"):
+        if case.find("skipped") is not None:
+            skipped.append((case.get("name"), reason(case.findtext("system-out") or "")))
+    if skipped:
+        print(f"\n{len(skipped)} test(s) skipped here, and why:")
+        for name, why in skipped:
+            print(f"  {name}: {why}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
