@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "game.h"
 #include "game_driver.h"
 #include "modal_watch.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const auto moves = quorvel::FindWinningGame(rules.state());
     if (moves.empty()) return 1;
 
-    Form1 window;
+    MainWindow window;
     window.show();
     for (int won = 1; won <= games; ++won) {
         window_test::Run(window, QStringLiteral("init"));
