@@ -21,8 +21,8 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
-                dbus at-spi2-core python3-pyatspi \
-                sway grim qt6-wayland
+                dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
+                sway grim
 
 .PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 

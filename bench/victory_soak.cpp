@@ -1,9 +1,10 @@
 // Won games one after another in the real main window, in-process on the
 // offscreen platform: real clicks on the cells, the victory dialog closed
 // by its OK as a player does, Initialize, and again. Prints the resident
-// memory after the first won game and after 10, 100 and 300, so a cost
-// that every won game adds shows as a line that keeps rising.
-//   victory_soak [games]   (default 300)
+// memory after the first won game, after 10 and 100, and after every 300,
+// so a cost that every won game adds shows as a line that keeps rising,
+// and a bounded one as a line that levels off.
+//   victory_soak [games]   (default 1200)
 // on the offscreen platform, or on the one QT_QPA_PLATFORM names.
 #include <QApplication>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 #include <string>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "game.h"
 #include "game_driver.h"
 #include "modal_watch.h"
@@ -38,15 +39,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetUpAppFonts();
-    const int games = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int games = argc > 1 ? std::atoi(argv[1]) : 1200;
 
     quorvel::RecordingView view;
     quorvel::Game rules(view);
     rules.Restart(quorvel::BoardType::English);
-    const auto moves = quorvel::FindWinningGame(rules.state());
+    const auto moves = quorvel::FindWinningGame(rules.State());
     if (moves.empty()) return 1;
 
-    Form1 window;
+    MainWindow window;
     window.show();
     for (int won = 1; won <= games; ++won) {
         window_test::Run(window, QStringLiteral("init"));
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "game %d did not end in the victory dialog\n", won);
             return 1;
         }
-        if (won == 1 || won == 10 || won == 100 || won == 300 || won == games)
+        if (won == 1 || won == 10 || won == 100 || won % 300 == 0 || won == games)
             std::printf("resident memory after %3d won games: %ld KiB\n", won, ResidentKiB());
         std::fflush(stdout);
     }

@@ -26,7 +26,8 @@ QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 // tried.
 QString WhatFailed(const QString& fatal) {
     static const QRegularExpression x11(QStringLiteral("^could not connect to display (.*)$"));
-    static const QRegularExpression wayland(QStringLiteral("^Failed to create wl_display \\((.*)\\)$"));
+    static const QRegularExpression wayland(
+        QStringLiteral("^Failed to create wl_display \\((.*)\\)$"));
     static const QRegularExpression unknown(
         QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
     static const QRegularExpression unloadable(

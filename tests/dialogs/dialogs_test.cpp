@@ -9,17 +9,17 @@
 #include <QWindow>
 
 #include "app_fonts.h"
-#include "form3.h"
-#include "form4.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "modal_watch.h"
 
 namespace {
 
 void ShowDialog(const QString& name, QWidget* owner) {
     if (name == QLatin1String("Form3"))
-        Form3::ShowModal(owner);
+        AboutDialog::ShowModal(owner);
     else
-        Form4::ShowModal(owner);
+        VictoryDialog::ShowModal(owner);
 }
 
 QImage Picture(const QString& resource) {
@@ -169,7 +169,7 @@ private slots:
             clientWidth = w->width();
             w->close();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QCOMPARE(label1Text, QStringLiteral("Quorvel  Ver 1.0"));
         QCOMPARE(label1Font.family(), QStringLiteral("ＭＳ ゴシック"));
@@ -198,7 +198,7 @@ private slots:
             window = w->palette().color(QPalette::Window);
             w->close();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         const QImage icon = Picture(QStringLiteral(":/pictures/icon.bmp"));
         QCOMPARE(icon.size(), QSize(32, 32));
@@ -215,7 +215,7 @@ private slots:
             if (auto* button = w->findChild<QPushButton*>("Command1")) caption = button->text();
             w->close();
         });
-        Form4::ShowModal(&owner_);
+        VictoryDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         const QImage banner = Picture(QStringLiteral(":/pictures/congratulation.bmp"));
         QCOMPARE(banner.size(), QSize(290, 66));
@@ -249,7 +249,7 @@ private slots:
             QTest::keyClick(w->focusWidget(), Qt::Key_Space);
             closedBySpace = !dialog || !dialog->isVisible();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QCOMPARE(focusAtOpen, QStringLiteral("Picture1"));
         QVERIFY(openAfterKeys);
@@ -300,17 +300,15 @@ private slots:
             stops << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
             w->close();
         });
-        Form4::ShowModal(&owner_);
+        VictoryDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QVERIFY(openAfterEscape);
         QCOMPARE(stops, QStringList({"Command1", "Command1"}));
     }
 
     // The title bar's close and the button both end the showing, and the next
-    // showing starts from the design again whatever the last one did. The
-    // About box is made afresh for every showing; the victory dialog is made
-    // once and kept hidden between wins, so won games cost no memory.
-    void everyShowingStartsFromTheDesign_data() {
+    // showing starts from the design again whatever the last one did.
+    void everyShowingIsFreshAndDiscarded_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<bool>("byTitleBar");
         QTest::newRow("About, button") << "Form3" << false;
@@ -318,11 +316,10 @@ private slots:
         QTest::newRow("victory, button") << "Form4" << false;
         QTest::newRow("victory, title bar") << "Form4" << true;
     }
-    void everyShowingStartsFromTheDesign() {
+    void everyShowingIsFreshAndDiscarded() {
         QFETCH(QString, dialog);
         QFETCH(bool, byTitleBar);
         const QString initialFocus = dialog == "Form3" ? "Picture1" : "Command1";
-        QPointer<QWidget> first;
         for (int showing = 0; showing < 2; ++showing) {
             QPointer<QWidget> seen;
             QString focus;
@@ -345,13 +342,7 @@ private slots:
             ShowDialog(dialog, &owner_);
             QVERIFY(!watch.timedOut());
             QVERIFY(watch.acted());
-            if (dialog == "Form3") {
-                QVERIFY2(seen.isNull(), "the closed About box is discarded");
-            } else {
-                QVERIFY2(seen && !seen->isVisible(), "the closed victory dialog is kept, hidden");
-                if (showing == 0) first = seen;
-                QCOMPARE(seen.data(), first.data());
-            }
+            QVERIFY2(seen.isNull(), "the closed dialog is discarded");
             QCOMPARE(focus, initialFocus);
             QCOMPARE(size, dialog == "Form3" ? QSize(240, 143) : QSize(339, 118));
             QCOMPARE(position, dialog == "Form3" ? QPoint(95, 102) : QPoint(32, 163));
