@@ -72,6 +72,7 @@ class WaylandDesktop(harness.Desktop):
                 os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         self.outer_env = {"PATH": self.env["PATH"], "HOME": home}
         self._tree_seen = {}  # con id -> (rect, when first seen there)
+        self._focus_seen = {}  # con id -> when first seen focused
 
     def as_user(self, argv):
         """argv as the desktop's user runs it. setpriv sets again the signal
@@ -197,7 +198,15 @@ class WaylandDesktop(harness.Desktop):
         return None if found == "gone" else found
 
     def focused(self, window):
-        return any(node["id"] == window.wid and node.get("focused") for node, _ in self._views())
+        """Whether sway has given `window` the focus, a moment ago at least:
+        the toolkit makes a window active only after a round trip to the
+        compositor that follows the focus, and the keys that come before
+        that miss the window's shortcuts (its menus' access keys)."""
+        now = time.monotonic()
+        if not any(node["id"] == window.wid and node.get("focused") for node, _ in self._views()):
+            self._focus_seen.pop(window.wid, None)
+            return False
+        return now - self._focus_seen.setdefault(window.wid, now) >= 0.1 * harness.SLOWDOWN
 
     def top_level_report(self):
         lines = [f"  {node['id']} {node.get('name')!r} {node.get('app_id')} {rect}"
