@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app_fonts.h"
-#include "platform/help_budget.h"
-#include "platform/help_document.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_pictures.h"
+#include "help_budget.h"
+#include "help_document.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_pictures.h"
 
 namespace help = quorvel::help;
 

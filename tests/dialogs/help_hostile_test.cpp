@@ -25,11 +25,11 @@
 
 #include "help_test_files.h"
 #include "modal_watch.h"
-#include "platform/common_dialog.h"
-#include "platform/help_file_access.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_viewer.h"
+#include "help/common_dialog.h"
+#include "help_file_access.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_viewer.h"
 
 namespace {
 

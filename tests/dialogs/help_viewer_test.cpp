@@ -20,10 +20,10 @@
 
 #include "help_test_files.h"
 #include "modal_watch.h"
-#include "platform/app_help_file.h"
-#include "platform/common_dialog.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_viewer.h"
+#include "help/app_help_file.h"
+#include "help/common_dialog.h"
+#include "help/help_file_reader.h"
+#include "help/help_viewer.h"
 
 namespace {
 

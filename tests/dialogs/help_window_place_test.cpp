@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "platform/common_dialog.h"
-#include "platform/help_viewer.h"
-#include "platform/help_window_place.h"
+#include "help/common_dialog.h"
+#include "help/help_viewer.h"
+#include "help/help_window_place.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "form1.h"
 #include "message_box.h"
 #include "modal_watch.h"
-#include "platform/common_dialog.h"
+#include "help/common_dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/help_document.h"
+#include "help_document.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help_budget.h"
+#include "help_budget.h"
 
 namespace help = quorvel::help;
 

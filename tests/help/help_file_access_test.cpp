@@ -1,4 +1,4 @@
-#include "platform/help_file_access.h"
+#include "help_file_access.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/dialog_frame.h"
+#include "dialog_frame.h"
 
 #include <QKeyEvent>
 

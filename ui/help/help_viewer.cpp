@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "platform/help_page.h"
-#include "platform/help_pictures.h"
+#include "help/help_page.h"
+#include "help/help_pictures.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/common_dialog.h"
+#include "help/common_dialog.h"
 
 #include <QLabel>
 #include <QMessageBox>
 
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_viewer.h"
-#include "platform/help_window_place.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_viewer.h"
+#include "help/help_window_place.h"
 #include "visible_qtext.h"
 
 CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/help_budget.h"
+#include "help_budget.h"
 
 // The most of a help file the viewer reads; a larger file is refused unread.
 inline constexpr qint64 kMaxHelpFileBytes = quorvel::help::kMaxFileBytes;

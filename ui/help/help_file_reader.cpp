@@ -1,4 +1,4 @@
-#include "platform/help_file_reader.h"
+#include "help/help_file_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QStringDecoder>
 #include <cstring>
 
-#include "platform/help_file_access.h"
+#include "help_file_access.h"
 #include "visible_qtext.h"
 
 QStringList HelpSearchFolders() {
