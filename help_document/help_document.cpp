@@ -188,6 +188,8 @@ private:
             return Fail(Fault("一つの段落が長すぎます", kMaxParagraphChars, "文字"));
         if (textChars_ > kMaxTextChars)
             return Fail(Fault("文字が多すぎます", kMaxTextChars, "文字"));
+        if (tableDepth_ > 0 && (tableChars_ += chars) > kMaxTableTextChars)
+            return Fail(Fault("表の中の文字が多すぎます", kMaxTableTextChars, "文字"));
         return true;
     }
 
@@ -403,7 +405,7 @@ private:
     std::string fault_;
     std::vector<std::string> pictures_;
     std::size_t elements_ = 0, listItems_ = 0, pictureElements_ = 0, tableCells_ = 0;
-    std::size_t paragraphChars_ = 0, textChars_ = 0;
+    std::size_t paragraphChars_ = 0, textChars_ = 0, tableChars_ = 0;
     int tableDepth_ = 0;
 };
 

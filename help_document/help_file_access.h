@@ -19,23 +19,39 @@ struct FileBytes {
 
 // Reads the file at `path` if it is a regular file of at most `maxBytes`.
 // It is opened without blocking and checked after opening, so a pipe or a
-// device put in its place meanwhile is refused too. With followLinks false
-// a symbolic link is refused (NotRegular) rather than followed.
+// device put in its place meanwhile is refused too, and so is a file the
+// kernel makes up as it is read (those of /proc and /sys, which call
+// themselves regular). With followLinks false a symbolic link is refused
+// (NotRegular) rather than followed.
 FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks);
 
-// What the help viewer reads a picture with: given a resolved path inside
-// the help folder and the byte limit. Tests put their own in its place.
-using PictureOpener = std::function<FileBytes(const std::string& path, std::int64_t maxBytes)>;
-FileBytes OpenPicture(const std::string& path, std::int64_t maxBytes);  // the real one
+// The help file's folder, open, for its pictures to be read beneath it; -1
+// when it cannot be opened. The caller closes it.
+int OpenHelpFolder(const std::string& folder);
 
-// `path` with every symbolic link, "." and ".." resolved; empty when it
-// does not exist or cannot be resolved.
-std::string CanonicalPath(const std::string& path);
+// How a picture's path is walked beneath the help folder: by the kernel in
+// one call (openat2, Linux 5.6 and later), or one folder at a time where
+// that call is missing. Both refuse every symbolic link on the way.
+enum class Walk { Kernel, FolderByFolder };
 
-// Where the picture a help file names as `name` really is, or empty when it
-// may not be read: `name` must be a relative path with no ".." in it and no
-// ":" (so no URL of any scheme), and once every symbolic link is resolved
-// the file must lie inside `canonicalFolder` (itself resolved already).
-std::string PicturePath(const std::string& canonicalFolder, std::string_view name);
+// Reads the picture `name` (as PictureInFolder gives it) beneath the open
+// folder `folder` as ReadRegularFile reads a file, following no symbolic
+// link at any step and never leaving the folder, whatever is renamed or
+// swapped in meanwhile. The kernel's walk is used where there is one.
+FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes);
+FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes, Walk walk);
+
+// What the help viewer reads a picture with: the open help folder, the
+// picture's name inside it and the byte limit. Tests put their own in its
+// place.
+using PictureOpener =
+    std::function<FileBytes(int folder, const std::string& name, std::int64_t maxBytes)>;
+FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes);  // the real one
+
+// The name inside the help folder of the picture a help file names as
+// `src`, or empty when it may not be read: a relative path with no ".." in
+// it and no ":" (so no URL of any scheme), "." steps and repeated "/" left
+// out ("./a.png" and "a.png" are one picture).
+std::string PictureInFolder(std::string_view src);
 
 }  // namespace quorvel::help

@@ -16,7 +16,8 @@ CommonDialog::~CommonDialog() { delete viewer_; }
 void CommonDialog::ShowHelp() {
     // Every command this control knows opens the contents topic; the help
     // file has no other entry point.
-    const QStringList folders = HelpSearchFolders();
+    const QStringList folders =
+        programFolder_.isEmpty() ? HelpSearchFolders() : HelpSearchFolders(programFolder_);
     const QString path = FindHelpFile(helpFile_, folders);
     if (path.isEmpty()) {
         QStringList shown;

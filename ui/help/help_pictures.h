@@ -17,11 +17,12 @@ QImage BlankPicture();
 
 // Gives `document` each of `pictures` (names as the help file wrote them)
 // under the name quorvel::help::PictureName gives it. A picture is read with
-// `open` only from a path that quorvel::help::PicturePath allows inside
-// `helpFolder`, only as PNG, and decoded only if its header's size keeps it
-// within the side limit and the whole document within the pixel budget
-// (help_budget.h); each is decoded at most once. Every other picture is the
-// blank one.
-void AddHelpPictures(QTextDocument& document, const QString& helpFolder,
-                     const std::vector<std::string>& pictures,
-                     const quorvel::help::PictureOpener& open = quorvel::help::OpenPicture);
+// `open` only beneath `helpFolder`, by a name quorvel::help::PictureInFolder
+// allows, only as PNG, and decoded within the side limit and the document's
+// pixel budget (help_budget.h); each is decoded at most once, and one that
+// is read but cannot be decoded is charged to the budget all the same.
+// Every other picture is the blank one. Returns how many pictures could not
+// be decoded (the decoder's complaints are not printed).
+int AddHelpPictures(QTextDocument& document, const QString& helpFolder,
+                    const std::vector<std::string>& pictures,
+                    const quorvel::help::PictureOpener& open = quorvel::help::OpenPicture);

@@ -67,7 +67,8 @@ void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
     // before the text that names them is laid out.
     auto* document = new QTextDocument(browser_);
     document->setDefaultFont(browser_->font());
-    AddHelpPictures(*document, QFileInfo(path).absolutePath(), page.pictures, openPicture_);
+    undecodedPictures_ =
+        AddHelpPictures(*document, QFileInfo(path).absolutePath(), page.pictures, openPicture_);
     if (page.rich)
         document->setHtml(page.text);
     else
