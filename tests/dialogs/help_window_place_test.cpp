@@ -95,6 +95,7 @@ private slots:
         game.show();
         QVERIFY(QTest::qWaitForWindowExposed(&game));
         auto help = std::make_unique<CommonDialog>(&game);
+        help->setProgramFolder(cwd_.path());
         help->setHelpFile(QStringLiteral("pelq.hlp"));
         help->setHelpCommand(CommonDialog::kHelpContents);
 

@@ -105,6 +105,8 @@ private slots:
         QWidget owner;
         owner.show();
         CommonDialog help(&owner);
+        // The folder of the strange name is where the program lies.
+        help.setProgramFolder(QDir::currentPath());
         help.setHelpCommand(CommonDialog::kHelpContents);
 
         // A help file that cannot be shown: its path is in the message.
