@@ -116,11 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
              "<table>x<tr><td>y</td></tr></table>",
              "x<table><tr><td>y</td></tr></table>",
              {}},
+        // Values of text are kept up to 256 bytes.
         Kept{"long_values_dropped",
-             "<a name=\"" + std::string(help::kMaxAttributeBytes + 1, 'n') + "\" href=\"#" +
-                 std::string(help::kMaxAttributeBytes, 'h') + "\">x</a>",
+             "<a name=\"" + std::string(257, 'n') + "\" href=\"#" + std::string(256, 'h') +
+                 "\">x</a><img src=\"" + std::string(257, 'p') + "\">",
              "<a>x</a>",
-             {}}),
+             {}},
+        Kept{"values_at_the_limit_kept",
+             "<a name=\"" + std::string(256, 'n') + "\" href=\"#" + std::string(255, 'h') +
+                 "\">x</a><img src=\"" + std::string(256, 'p') + "\">",
+             "<a href=\"#" + std::string(255, 'h') + "\" name=\"" + std::string(256, 'n') +
+                 "\">x</a><img src=\"help-picture:0\">",
+             {std::string(256, 'p')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
@@ -179,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
         Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
                 "文字が多すぎます（65536 文字"},
-        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}),
+        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"},
+        Refused{"text_in_tables",
+                "<table><tr><td>" + std::string(4096, 'a') + "<td>" + Tables(2) +
+                    std::string(4096, 'b') + "</table>",
+                "表の中の文字が多すぎます（8192 文字"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BudgetTest, TakesEverythingAtItsLimit) {
@@ -196,6 +207,9 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
         {"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 16) + ">"},
         {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
         {"tags", Repeat("<!---->", 4000)},
+        {"text in tables",
+         "<table><tr><td>" + std::string(4096, 'a') + "<td>" + Tables(2) + std::string(4095, 'b') +
+             "</table><p>" + std::string(8192, 'c') + "</p>"},
     };
     for (const auto& [name, html] : atLimit) {
         const help::HelpDocument d = help::BuildHelpDocument(html);
