@@ -4,9 +4,15 @@
 // parser, the text layout or the memory, and each is far above what the
 // game's own help needs (about 350 tags, seven levels of nesting, no table
 // inside another, three small tables holding 700 characters, three
-// pictures of under 200 x 200). bench/help_layout_bench lays out the worst
-// file of each shape these let through: LAYOUT_FIGURES
-#pragma once
+// pictures of under 200 x 200). What they let through was measured, not
+// promised: bench/help_layout_bench lays out the worst file of each shape
+// once at the viewer's width, and on a 15-core desktop machine (release build
+// with debug information) the slowest took 85.5 ms (100 pictures at 2000 x
+// 2000), the slowest of tables 58.6 ms, text in tables spent on marks,
+// direction controls or Hebrew at most 22.9 ms; bench/help_open_bench, the
+// whole help window opening on such a file (read, build, pictures, layout,
+// first paint), took at most 0.24 s. A slower machine or a sanitizer build
+// takes several times as long.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +57,13 @@ inline constexpr std::size_t kMaxTextChars = 65536;
 // each table around it, and text in scripts that need shaping (combining
 // marks, right-to-left runs and their controls) costs several times what
 // plain text does.
-inline constexpr std::size_t kMaxTableTextChars = 8192;
+inline constexpr std::size_t kMaxTableTextChars = 4096;
+// Combining marks in a row (on one letter), and controls of the writing
+// direction in the whole document: each run they open is shaped on its own.
+// Real text piles two or three marks on a letter; the game's help has no
+// mark and no control.
+inline constexpr std::size_t kMaxMarksInARow = 8;
+inline constexpr std::size_t kMaxBidiControls = 64;
 // Bytes of one attribute value that is text (link targets, anchor names,
 // picture names, alternative text).
 inline constexpr std::size_t kMaxAttributeBytes = 256;

@@ -416,7 +416,7 @@ private:
                  Help(f,
                       Page("<table><tr><td>" + four + "</td><td>" + four + "</td></tr></table>"));
              },
-             {QStringLiteral("表の中の文字が多すぎます（8192 文字")}},
+             {QStringLiteral("表の中の文字が多すぎます（4096 文字")}},
             {"a 16 x 16 picture carrying 135 text chunks of 7.9 MB each",
              [](const QString& f) {
                  const QByteArray text = Chunk(

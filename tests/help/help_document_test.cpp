@@ -187,10 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
                 "文字が多すぎます（65536 文字"},
         Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"},
+        Refused{"marks_on_one_letter", "<p>a" + Repeat("\u0301", 4) + Repeat("\u20D0", 5) + "</p>",
+                "一つの文字に付く記号が多すぎます（8 個"},
+        Refused{"marks_across_runs", "<p>a" + Repeat("<b>\u0316</b>", 9) + "</p>", "8 個"},
+        Refused{
+            "direction_controls",
+            "<p>" + Repeat("\u202E\u05D0", 33) + "</p><p>" + Repeat("\u2067\u05D1", 32) + "</p>",
+            "文字の向きを変える制御文字が多すぎます（64 個"},
         Refused{"text_in_tables",
-                "<table><tr><td>" + std::string(4096, 'a') + "<td>" + Tables(2) +
-                    std::string(4096, 'b') + "</table>",
-                "表の中の文字が多すぎます（8192 文字"}),
+                "<table><tr><td>" + std::string(2048, 'a') + "<td>" + Tables(2) +
+                    std::string(2048, 'b') + "</table>",
+                "表の中の文字が多すぎます（4096 文字"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BudgetTest, TakesEverythingAtItsLimit) {
@@ -207,9 +214,11 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
         {"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 16) + ">"},
         {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
         {"tags", Repeat("<!---->", 4000)},
-        {"text in tables",
-         "<table><tr><td>" + std::string(4096, 'a') + "<td>" + Tables(2) + std::string(4095, 'b') +
-             "</table><p>" + std::string(8192, 'c') + "</p>"},
+        {"marks on one letter", "<p>" + Repeat("a" + Repeat("\u0301", 8), 100) + "</p>"},
+        {"direction controls", "<p>" + Repeat("\u200F\u05D0", 64) + "</p>"},
+        {"text in tables", "<table><tr><td>" + std::string(2048, 'a') + "<td>" + Tables(2) +
+                               std::string(2047, 'b') + "</table><p>" + std::string(8192, 'c') +
+                               "</p>"},
     };
     for (const auto& [name, html] : atLimit) {
         const help::HelpDocument d = help::BuildHelpDocument(html);
