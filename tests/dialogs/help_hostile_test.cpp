@@ -301,6 +301,12 @@ private:
                                 QDir(folder).filePath(QStringLiteral("p%1.png").arg(i))));
     }
 
+    // `count` copies of one picture file and a help file showing them all.
+    static void SamePictures(const QString& folder, const QByteArray& png, int count) {
+        for (int i = 0; i < count; ++i) WriteFile(folder + QStringLiteral("/p%1.png").arg(i), png);
+        Help(folder, Page(PictureTags(count)));
+    }
+
     static QByteArray PictureTags(int count) {
         QByteArray tags;
         for (int i = 0; i < count; ++i) tags += "<img src=\"p" + QByteArray::number(i) + ".png\">";
@@ -432,19 +438,11 @@ private:
             {"100 pictures declaring 2048 x 2048, cut short half-way",
              [](const QString& f) {
                  const QByteArray whole = GreyPng(2048);
-                 const QByteArray cut = whole.left(whole.size() / 2);
-                 for (int i = 0; i < 100; ++i)
-                     WriteFile(f + QStringLiteral("/p%1.png").arg(i), cut);
-                 Help(f, Page(PictureTags(100)));
+                 SamePictures(f, whole.left(whole.size() / 2), 100);
              },
              {QString(), 100, {}, 1}},
             {"100 pictures of 2048 x 2048 with a bad checksum",
-             [](const QString& f) {
-                 const QByteArray bad = GreyPng(2048, {}, true);
-                 for (int i = 0; i < 100; ++i)
-                     WriteFile(f + QStringLiteral("/p%1.png").arg(i), bad);
-                 Help(f, Page(PictureTags(100)));
-             },
+             [](const QString& f) { SamePictures(f, GreyPng(2048, {}, true), 100); },
              {QString(), 100, {}, 1}},
             {"pictures through links, .., URLs, a pipe and /dev/zero",
              [](const QString& f) {
