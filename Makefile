@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev fonts-ipafont-gothic fonts-urw-base35
+RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev libpng-dev fonts-ipafont-gothic fonts-urw-base35
 # cpack's Debian generator reads the program's libraries with dpkg-shlibdeps
 # and file.
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QAbstractButton>
 
-#include "platform/modal_in_front.h"
+#include "modal_in_front.h"
 #include "twips.h"
 
 namespace {

@@ -931,8 +931,17 @@ def main(scenario, more_options=None):
     print(f"{args.name}: passed in {time.monotonic() - started:.1f} s")
 
 
-def start_game(desktop, args, cwd=None):
-    return GameWindow(desktop, args.program, args.pictures, wrapper=args.wrapper.split(), cwd=cwd)
+def start_game(desktop, args, cwd=None, program=None):
+    return GameWindow(desktop, program or args.program, args.pictures, wrapper=args.wrapper.split(),
+                      cwd=cwd)
+
+
+def program_copy(args, folder):
+    """A copy of the program in `folder`, as in an unpacked download: the game
+    looks for its help beside it. Returns the copy's path."""
+    copy = os.path.join(folder, os.path.basename(args.program))
+    shutil.copy2(args.program, copy)
+    return copy
 
 
 def winning_game(args, board):

@@ -1,4 +1,4 @@
-#include "platform/modal_in_front.h"
+#include "modal_in_front.h"
 
 #include <QDialog>
 #include <QGuiApplication>

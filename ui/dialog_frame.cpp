@@ -1,8 +1,8 @@
-#include "platform/dialog_frame.h"
+#include "dialog_frame.h"
 
 #include <QKeyEvent>
 
-#include "platform/modal_in_front.h"
+#include "modal_in_front.h"
 
 namespace {
 
