@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "drawn_title_bar.h"
 #include "modal_in_front.h"
 
 namespace {
@@ -35,4 +36,5 @@ void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition
     dialog.resize(clientSize);
     dialog.installEventFilter(new NoCancelKey(&dialog));
     new ModalInFront(dialog);
+    DrawnTitleBar::AddWhereNeeded(dialog);
 }

@@ -9,7 +9,9 @@
 // Title bar with system menu and close button, no minimise or maximise
 // button, no context-help button; the frame stays resizable. Neither dialog
 // has a cancel button, so Escape does not close it either. While it is open it
-// stays in front of the windows it blocks (see ModalInFront).
+// stays in front of the windows it blocks (see ModalInFront). Where the
+// toolkit would draw the decorations, the title bar is the game's own (see
+// DrawnTitleBar).
 void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition, QSize clientSize);
 
 // Creates a Dialog over `owner`, runs it application-modal and discards it

@@ -894,8 +894,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland"), default="x11",
-                        help="Xvfb with openbox, or sway nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston"), default="x11",
+                        help="Xvfb with openbox, or sway or weston nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -910,14 +910,16 @@ def main(scenario, more_options=None):
             if old.startswith(args.name + "-") and old.endswith(".png"):
                 os.remove(os.path.join(args.artifacts, old))
     desktop_class = Desktop
-    if args.desktop == "wayland":
+    if args.desktop != "x11":
         import wayland_desktop
+        import weston_desktop
 
-        reason = wayland_desktop.missing_parts()
+        module, desktop_class = {"wayland": (wayland_desktop, wayland_desktop.WaylandDesktop),
+                                 "weston": (weston_desktop, weston_desktop.WestonDesktop)}[args.desktop]
+        reason = module.missing_parts()
         if reason:
-            print(f"skipped: no Wayland desktop here: {reason}", flush=True)
+            print(f"skipped: no {args.desktop} desktop here: {reason}", flush=True)
             sys.exit(wayland_desktop.SKIPPED)
-        desktop_class = wayland_desktop.WaylandDesktop
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
         try:

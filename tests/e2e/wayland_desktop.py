@@ -31,9 +31,10 @@ QT_PLUGIN_GLOBS = ("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so",
 WIDTH, HEIGHT = 1024, 768
 
 
-def missing_parts():
-    """What this machine lacks for a Wayland desktop, as a reason, or None."""
-    tools = [t for t in ("sway", "swaymsg", "grim", "Xvfb", "xdotool", "dbus-run-session")
+def missing_parts(compositor_tools=("sway", "swaymsg", "grim")):
+    """What this machine lacks for a Wayland desktop with the compositor's
+    `compositor_tools`, as a reason, or None."""
+    tools = [t for t in (*compositor_tools, "Xvfb", "xdotool", "dbus-run-session")
              if shutil.which(t) is None]
     if tools:
         return "not installed: " + ", ".join(tools)
@@ -71,6 +72,7 @@ class WaylandDesktop(harness.Desktop):
             for folder in (home, self.env["XDG_RUNTIME_DIR"]):
                 os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         self.outer_env = {"PATH": self.env["PATH"], "HOME": home}
+        self.ipc_env = {}  # how the compositor's own tools reach it
         self._tree_seen = {}  # con id -> (rect, when first seen there)
         self._focus_seen = {}  # con id -> when first seen focused
 
@@ -114,7 +116,8 @@ class WaylandDesktop(harness.Desktop):
             ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
             return (display[0], ipc[0]) if display and ipc else None
 
-        display, self.swaysock = harness.wait_for("sway's sockets", sockets, timeout=10)
+        display, swaysock = harness.wait_for("sway's sockets", sockets, timeout=10)
+        self.ipc_env["SWAYSOCK"] = swaysock
         self.env["WAYLAND_DISPLAY"] = os.path.basename(display)
         want = (round(WIDTH * self.scale), round(HEIGHT * self.scale), self.scale)
 
@@ -133,7 +136,7 @@ class WaylandDesktop(harness.Desktop):
     # -- reading the screen ----------------------------------------------
 
     def run_as_user(self, argv, timeout=20):
-        return subprocess.run(self.as_user(argv), env=dict(self.env, SWAYSOCK=self.swaysock),
+        return subprocess.run(self.as_user(argv), env=dict(self.env, **self.ipc_env),
                               stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=timeout * harness.SLOWDOWN)
 
