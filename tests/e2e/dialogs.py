@@ -4,16 +4,6 @@ window of its own and closed again; the game unchanged by both."""
 
 import harness
 
-PICKED_UP_BELOW = """
-    --OOO--
-    -+OOO+-
-    OOOOOOO
-    OOO.OOO
-    OOOOOOO
-    -+O*O+-
-    --OOO--
-"""
-
 
 def scenario(desktop, args):
     game = harness.start_game(desktop, args)
@@ -41,7 +31,7 @@ def scenario(desktop, args):
         desktop.wait_gone(viewer)
     with desktop.step("game-goes-on"):
         game.click_cell(5, 7, 11)
-        game.expect_board(PICKED_UP_BELOW, 11)
+        game.expect_board(harness.PICKED_UP_BELOW, 11)
 
 
 harness.main(scenario)

@@ -562,6 +562,17 @@ ENGLISH_START = """
     -+OOO+-
     --OOO--
 """
+# The English start with the marble at (5, 7) picked up: the game answers
+# a click again once a dialog over it has closed.
+PICKED_UP_BELOW = """
+    --OOO--
+    -+OOO+-
+    OOOOOOO
+    OOO.OOO
+    OOOOOOO
+    -+O*O+-
+    --OOO--
+"""
 FRENCH_START = """
     --OOO--
     -OOOOO-

@@ -16,16 +16,6 @@ GLYPH_GAP = 6
 # The widest a button's glyph is.
 BUTTON_WIDTH = 16
 
-PICKED_UP_BELOW = """
-    --OOO--
-    -+OOO+-
-    OOOOOOO
-    OOO.OOO
-    OOOOOOO
-    -+O*O+-
-    --OOO--
-"""
-
 
 def glyph_groups(shot, x, y, width, height):
     """The runs of columns of the title bar at (x, y, width, height) that
@@ -113,7 +103,7 @@ def scenario(desktop, args):
             about = harness.wait_for(f"About's frame to move to {want}", lambda: next(
                 (w for w in [desktop.window(about.wid)] if w and w.frame[:2] == want), None))
         except harness.StepFailed as err:
-            raise harness.StepFailed(f"{err}: its frame is at {desktop.window(about.wid).frame}") from None
+            raise harness.StepFailed(f"{err}: {desktop.top_level_report()}") from None
         bar = bar_of(about, ABOUT_CLIENT[1])
 
     with desktop.step("about-close"):
@@ -131,7 +121,7 @@ def scenario(desktop, args):
     with desktop.step("game-goes-on"):
         game.click_cell(5, 7, 11)
         desktop.pointer_outside()
-        game.expect_board(PICKED_UP_BELOW, 11)
+        game.expect_board(harness.PICKED_UP_BELOW, 11)
 
 
 harness.main(scenario)
