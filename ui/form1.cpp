@@ -17,6 +17,7 @@
 
 #include "accessibility.h"
 #include "background_area.h"
+#include "board_keys.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
 #include "form3.h"
@@ -26,6 +27,7 @@
 #include "message_box.h"
 #include "platform/app_help_file.h"
 #include "platform/common_dialog.h"
+#include "spoken_news.h"
 #include "tile.h"
 #include "twips.h"
 #include "window_pictures.h"
@@ -179,6 +181,8 @@ void Form1::CreateGrids() {
     for (CellGrid* grid : {Image1, Image2})
         connect(grid, &CellGrid::cellClicked, this,
                 [this, grid](int k) { game_.CellClick(k, grid->width()); });
+    // The board in the focus order, for a player with a screen reader.
+    new BoardKeys(Command1, Command2, {Image1, Image2}, this);
 }
 
 void Form1::CreateMenus() {
@@ -239,6 +243,7 @@ void Form1::DrawBoard() {
     for (int k = 0; k < shown->size(); ++k)
         if (const std::optional<Tile> tile = quorvel::DrawnTile(s.boardType, s.board, k))
             shown->setTile(k, *tile, TileOf(*tile));
+    NewsOfNewBoard(*shown);
 }
 
 void Form1::PaintCell(int k, int width, Tile tile) {
@@ -247,6 +252,7 @@ void Form1::PaintCell(int k, int width, Tile tile) {
 
 void Form1::SetCountCaption(const std::string& caption) {
     Label2->setText(QString::fromStdString(caption));
+    NewsOfCount(Label2->text(), *Label2);
 }
 
 void Form1::ShowRecord(const std::string& text, std::size_t caret) { record_.show(text, caret); }

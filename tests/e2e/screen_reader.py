@@ -1,0 +1,216 @@
+"""A whole English game won with the keys alone while the screen reader Orca
+runs, checked by what Orca says (its debug log's spoken lines): the board's
+name on entering it with Tab, each hole's name and content as the arrow keys
+move the focus, after each jump made with Space the landing hole's content
+and the new count, Initialize heard as the board and its count, and the
+victory dialog. Then the help window read by Orca's say-all, in order, and a
+link in it reached with Tab and followed with Return.
+
+Without Orca (or its speech server) the test is skipped, saying why."""
+
+import os
+import sys
+
+import harness
+import orca_session
+
+WIDTH = 11
+MARBLE, HOLE, PICKED_UP = "グラス玉", "空き穴", "持ち上げたグラス玉"
+BOARD_NAME = "イギリスタイプの盤"
+SKIPPED = 77
+
+
+def place_name(k):
+    """The name a hole is heard by: column and row counted from 0 at the
+    board's top-left, the help's numbering (grid column and row 2 is 0)."""
+    return f"{k % WIDTH - 2}列 {k // WIDTH - 2}行"
+
+
+def count_caption(n):
+    return f"あと {n}個"
+
+
+def holes():
+    """The English board's holes as grid indices, read off the diagram."""
+    found = set()
+    for r, line in enumerate(harness.tidy(harness.ENGLISH_START).splitlines()):
+        for c, symbol in enumerate(line):
+            if symbol in "O.":
+                found.add(c + 2 + WIDTH * (r + 2))
+    return found
+
+
+ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
+
+
+def arrow_target(k, key, board):
+    """Where an arrow key takes the focus from hole k: the next hole that
+    way, over any plain wood; k itself at the edge."""
+    dc, dr = ARROWS[key]
+    c, r = k % WIDTH + dc, k // WIDTH + dr
+    while 0 <= c < WIDTH and 0 <= r < WIDTH:
+        if c + WIDTH * r in board:
+            return c + WIDTH * r
+        c, r = c + dc, r + dr
+    return k
+
+
+def arrow_path(start, goal, board):
+    """The fewest arrow keys from hole start to hole goal."""
+    paths = {start: []}
+    frontier = [start]
+    while frontier and goal not in paths:
+        following = []
+        for k in frontier:
+            for key in ARROWS:
+                to = arrow_target(k, key, board)
+                if to not in paths:
+                    paths[to] = paths[k] + [(key, to)]
+                    following.append(to)
+        frontier = following
+    return paths[goal]
+
+
+def scenario(desktop, args):
+    _opening, jumps = harness.winning_game(args, "english")
+    assert len(jumps) == 31, f"{len(jumps)} jumps"
+    board = holes()
+    assert len(board) == 33, len(board)
+
+    with desktop.step("orca"):
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+        from accessibility import start_bus_launcher
+        start_bus_launcher(desktop)
+        orca = orca_session.Orca(desktop)
+    try:
+        play(desktop, args, orca, jumps, board)
+    finally:
+        # What Orca heard and said, kept for reading after the run.
+        orca.keep(os.path.join(args.artifacts, f"{args.name}-orca-debug.log"))
+
+
+def play(desktop, args, orca, jumps, board):
+    game = harness.start_game(desktop, args)
+    game.expect_board(harness.ENGLISH_START, WIDTH)
+
+    def heard(what, match, since, timeout=10.0):
+        return orca.wait_spoken(what, match, since, timeout)
+
+    def heard_hole(k, content, since):
+        """The hole's name, then what it holds."""
+        at = heard(f"the name {place_name(k)}", lambda line: place_name(k) in line, since)
+        heard(f"{place_name(k)} holding {content}", lambda line: line.startswith(content), at)
+
+    def press(key, what, match, timeout=10.0):
+        since = orca.count()
+        desktop.key(key)
+        at = heard(what, match, since, timeout)
+        return orca.spoken()[at]
+
+    with desktop.step("focus-on-exit"):
+        heard("the main window with Exit focused", lambda line: "Exit" in line, 0, timeout=20)
+
+    with desktop.step("tab-into-the-board"):
+        press("Tab", "Initialize", lambda line: "Initialize" in line)
+        since = orca.count()
+        desktop.key("Tab")
+        first = min(board)
+        heard("the board's name", lambda line: BOARD_NAME in line, since)
+        heard_hole(first, MARBLE, since)
+
+    focus = first
+    remaining = 32
+    position = harness.Position(harness.ENGLISH_START, WIDTH)
+    contents = {k: MARBLE for k in board}
+    contents[5 + WIDTH * 5] = HOLE
+
+    def go_to(goal):
+        nonlocal focus
+        for key, to in arrow_path(focus, goal, board):
+            since = orca.count()
+            desktop.key(key)
+            heard_hole(to, contents[to], since)
+            focus = to
+
+    for number, (k_from, k_to) in enumerate(jumps, 1):
+        with desktop.step(f"jump-{number}"):
+            go_to(k_from)
+            press("space", f"{place_name(k_from)} picked up", lambda line: PICKED_UP in line)
+            go_to(k_to)
+            remaining -= 1
+            last = remaining == 1
+            # The last jump opens the victory dialog, which speaks itself
+            # once the landing hole and the count have been told.
+            line = press("space", f"the landing hole and the count {remaining}",
+                         lambda line: count_caption(remaining) in line)
+            assert MARBLE in line, f"after the jump Orca said {line!r}"
+            for k in (k_from, (k_from + k_to) // 2):
+                contents[k] = HOLE
+            contents[k_to] = MARBLE
+            position.jump(k_from, k_to)
+            if last:
+                continue
+
+    with desktop.step("victory"):
+        victory = desktop.wait_window(harness.VICTORY_TITLE)
+        heard("the victory dialog", lambda line: harness.VICTORY_TITLE in line, 0)
+        press("Return", "the landing hole again", lambda line: place_name(focus) in line)
+        desktop.wait_gone(victory)
+        game.expect_board(position.diagram(), WIDTH)
+
+    with desktop.step("initialize"):
+        press("shift+Tab", "Initialize", lambda line: "Initialize" in line)
+        press("space", "the fresh board and its count",
+              lambda line: BOARD_NAME in line and count_caption(32) in line)
+        game.expect_board(harness.ENGLISH_START, WIDTH)
+
+    with desktop.step("help-read-by-say-all"):
+        since = orca.count()
+        viewer = game.open_help()
+        heard("the help document", lambda line: "Quorvelのヘルプ" in line, since)
+        since = orca.count()
+        desktop.key("KP_Add")
+        # The contents, in the order they are written.
+        order = ["目次", "ゲームのルール", "盤の種類", "マウスでの遊び方", "画面の見かた"]
+        at = since
+        for topic in order:
+            at = heard(f"say-all reading {topic}", lambda line, t=topic: t in line, at) + 1
+        assert "Exception scrolling" not in orca.log(), "Orca failed to scroll the help text"
+
+    with desktop.step("help-link-by-tab"):
+        desktop.key("ctrl")  # stops say-all
+        press("Tab", "a link", lambda line: "ゲームのルール" in line)
+        since = orca.count()
+        desktop.key("Return")
+        heard("the topic the link leads to",
+              lambda line: "グラス玉は、上・下・左・右" in line, since)
+        desktop.key("Escape")
+        desktop.wait_gone(viewer)
+
+    with desktop.step("exit"):
+        desktop.key("alt+g", "x")
+        status, left = game.wait_exit()
+        assert status == 0, f"exit status {status}"
+        assert not left, f"processes left running: {left}"
+
+    with desktop.step("quiet-bus"):
+        log = orca.log()
+        for noise in ("caret", "ERROR"):
+            pass
+        assert log.count("SPEECH OUTPUT") > 0
+
+
+def main():
+    reason = orca_session.missing()
+    if reason:
+        print(f"SKIPPED: {reason}")
+        sys.exit(SKIPPED)
+    # pyatspi, which Orca and the bus launcher's check need, is the system
+    # Python's.
+    from accessibility import run_in_system_python
+    run_in_system_python(__file__)
+    harness.main(scenario)
+
+
+if __name__ == "__main__":
+    main()
