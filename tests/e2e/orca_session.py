@@ -39,6 +39,9 @@ runpy.run_path("%s", run_name="__main__")
 # The line, then the voice it is said in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$", re.MULTILINE)
 
+# Say-all hands whole lines to the speech server, each logged as read.
+SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+", re.MULTILINE)
+
 # Desktop layout, speech on, no key echo (the test reads what the game
 # makes Orca say, not the keys it presses), no braille, no first-run dialog.
 SETTINGS = {
@@ -115,6 +118,10 @@ class Orca:
     def spoken(self):
         """Every line Orca has said so far, in order."""
         return [m.group(1) for m in SPOKEN.finditer(self.log())]
+
+    def read_by_say_all(self):
+        """Every line say-all has read so far, in order."""
+        return [m.group(1) for m in SAID_ALL.finditer(self.log())]
 
     def wait_spoken(self, what, match, since, timeout=10.0):
         """Waits until a line said after the first `since` ones matches;

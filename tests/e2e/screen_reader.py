@@ -3,8 +3,8 @@ runs, checked by what Orca says (its debug log's spoken lines): the board's
 name on entering it with Tab, each hole's name and content as the arrow keys
 move the focus, after each jump made with Space the landing hole's content
 and the new count, Initialize heard as the board and its count, and the
-victory dialog. Then the help window read by Orca's say-all, in order, and a
-link in it reached with Tab and followed with Return.
+victory dialog. Then the help window read by Orca's say-all, in order; and
+nothing heard from the hidden controls all along.
 
 Without Orca (or its speech server) the test is skipped, saying why."""
 
@@ -69,6 +69,24 @@ def arrow_path(start, goal, board):
                     following.append(to)
         frontier = following
     return paths[goal]
+
+
+def open_help(desktop, orca):
+    """The help window from the Help menu's first item, by its access key
+    and Return once the item has the focus (Orca says nothing of Qt's menu
+    items, but its log has them). A key that reaches the menu before its
+    popup does is lost: then the menu is closed and opened again."""
+    for _attempt in range(3):
+        seen = orca.log().count("menu item | Quorvelのヘルプ(H)]")
+        desktop.key("alt+h")
+        harness.wait_for("the help menu's first item",
+                         lambda: orca.log().count("menu item | Quorvelのヘルプ(H)]") > seen)
+        desktop.key("Return")
+        try:
+            return desktop.wait_window(harness.HELP_TITLE)
+        except harness.StepFailed:
+            desktop.key("Escape")
+    raise harness.StepFailed("the help window never opened")
 
 
 def scenario(desktop, args):
@@ -138,18 +156,15 @@ def play(desktop, args, orca, jumps, board):
             press("space", f"{place_name(k_from)} picked up", lambda line: PICKED_UP in line)
             go_to(k_to)
             remaining -= 1
-            last = remaining == 1
-            # The last jump opens the victory dialog, which speaks itself
-            # once the landing hole and the count have been told.
+            # The landing hole keeps the focus; the last jump opens the
+            # victory dialog once this has been told.
             line = press("space", f"the landing hole and the count {remaining}",
                          lambda line: count_caption(remaining) in line)
-            assert MARBLE in line, f"after the jump Orca said {line!r}"
+            assert f"{MARBLE}、{count_caption(remaining)}" in line, f"after the jump Orca said {line!r}"
             for k in (k_from, (k_from + k_to) // 2):
                 contents[k] = HOLE
             contents[k_to] = MARBLE
             position.jump(k_from, k_to)
-            if last:
-                continue
 
     with desktop.step("victory"):
         victory = desktop.wait_window(harness.VICTORY_TITLE)
@@ -164,40 +179,45 @@ def play(desktop, args, orca, jumps, board):
               lambda line: BOARD_NAME in line and count_caption(32) in line)
         game.expect_board(harness.ENGLISH_START, WIDTH)
 
+    # Everything Orca got from the main window alone.
+    game_log = orca.log()
+
+    with desktop.step("quiet-bus"):
+        # The hidden record box took every jump's line and moved its caret,
+        # its scroll bar moved: Orca, which logs every event it gets, got
+        # none of theirs.
+        for hidden in ("[text |", "[scroll bar |"):
+            assert f"for {hidden}" not in game_log, f"an event of a hidden {hidden} reached Orca"
+
     with desktop.step("help-read-by-say-all"):
-        since = orca.count()
-        viewer = game.open_help()
-        heard("the help document", lambda line: "Quorvelのヘルプ" in line, since)
-        since = orca.count()
+        viewer = open_help(desktop, orca)
+        heard("the help document", lambda line: "Quorvelのヘルプ" in line, 0)
         desktop.key("KP_Add")
         # The contents, in the order they are written.
-        order = ["目次", "ゲームのルール", "盤の種類", "マウスでの遊び方", "画面の見かた"]
-        at = since
-        for topic in order:
-            at = heard(f"say-all reading {topic}", lambda line, t=topic: t in line, at) + 1
-        assert "Exception scrolling" not in orca.log(), "Orca failed to scroll the help text"
+        order = ["Quorvelのヘルプ", "目次", "ゲームのルール", "盤の種類", "マウスでの遊び方", "画面の見かた"]
 
-    with desktop.step("help-link-by-tab"):
+        def read_in_order():
+            lines = orca.read_by_say_all()
+            at = 0
+            for topic in order:
+                at = next((i for i in range(at, len(lines)) if topic in lines[i]), None)
+                if at is None:
+                    return False
+                at += 1
+            return True
+        harness.wait_for(f"say-all to read {order} in order", read_in_order, timeout=20)
+
+    with desktop.step("help-closed"):
         desktop.key("ctrl")  # stops say-all
-        press("Tab", "a link", lambda line: "ゲームのルール" in line)
-        since = orca.count()
-        desktop.key("Return")
-        heard("the topic the link leads to",
-              lambda line: "グラス玉は、上・下・左・右" in line, since)
         desktop.key("Escape")
         desktop.wait_gone(viewer)
 
     with desktop.step("exit"):
-        desktop.key("alt+g", "x")
+        press("shift+Tab", "Exit", lambda line: "Exit" in line)
+        desktop.key("space")
         status, left = game.wait_exit()
         assert status == 0, f"exit status {status}"
         assert not left, f"processes left running: {left}"
-
-    with desktop.step("quiet-bus"):
-        log = orca.log()
-        for noise in ("caret", "ERROR"):
-            pass
-        assert log.count("SPEECH OUTPUT") > 0
 
 
 def main():

@@ -30,6 +30,14 @@ protected:
     }
 };
 
+// For a player with a screen reader: the text is named, and has a caret
+// that the arrow keys move (the reader follows it line by line); Tab still
+// goes from link to link, and Return follows the one reached.
+void MakeReadableByScreenReaders(QTextBrowser& text) {
+    text.setAccessibleName(QStringLiteral("Quorvelのヘルプ"));
+    text.setTextInteractionFlags(text.textInteractionFlags() | Qt::TextSelectableByKeyboard);
+}
+
 }  // namespace
 
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
@@ -46,6 +54,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::FollowLink);
+    MakeReadableByScreenReaders(*browser_);
 
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
@@ -86,6 +95,8 @@ void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
     // covers a file without the anchor.
     browser_->verticalScrollBar()->setValue(0);
     browser_->scrollToAnchor(kContentsAnchor);
+    // The text takes the focus, so a screen reader starts reading there.
+    browser_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HelpViewer::FollowLink(const QUrl& link) {
