@@ -17,7 +17,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
-                dbus at-spi2-core python3-pyatspi
+                dbus at-spi2-core python3-pyatspi orca speech-dispatcher
 
 .PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
