@@ -1,6 +1,10 @@
 # Front door: `make run` builds and starts the game, `make test` builds and
 # runs every test. Each first installs the Debian packages it lacks.
 
+# cmake --build runs make beneath this one, which would otherwise say each
+# time it enters and leaves a folder.
+MAKEFLAGS += --no-print-directory
+
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -17,18 +21,22 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
+<<<<<<< HEAD
                 dbus at-spi2-core python3-pyatspi orca speech-dispatcher
+=======
+                dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev
+>>>>>>> main
 
 .PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
-	@scripts/ensure-packages.sh $(RUN_PACKAGES)
+	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(RUN_PACKAGES)
 
 deps-test:
-	@scripts/ensure-packages.sh $(TEST_PACKAGES)
+	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(TEST_PACKAGES)
 
 deps-package:
-	@scripts/ensure-packages.sh $(PACKAGE_PACKAGES)
+	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(PACKAGE_PACKAGES)
 
 # Playing needs only the game: its configuration leaves the tests out, so
 # `make run` asks for none of their packages. Every other target configures
@@ -47,9 +55,13 @@ run: deps-run
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 	$(BUILD)/quorvel
 
+# After the run, each skipped test is listed with its reason.
 test: deps-test
 	@$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && status=0 && \
+	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml \
+	    --test-output-size-passed 1000000 --test-output-size-failed 1000000 || status=$$?; \
+	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
 
 bench: deps-test
 	@$(MAKE) --no-print-directory build

@@ -24,14 +24,14 @@ quorvel::GameState Fresh() {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::English);
-    return game.state();
+    return game.State();
 }
 
 quorvel::GameState PickedUp() {
     RecordingView view;
     Game game(view, Fresh());
-    game.CellClick(kFirstMarble, kWidth);
-    return game.state();
+    game.CellClick(kFirstMarble, quorvel::Grid::Cross);
+    return game.State();
 }
 
 // One click from `start`, the game made afresh from it every iteration.
@@ -40,8 +40,8 @@ void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) 
     for (auto _ : state) {
         view.ClearLog();
         Game game(view, start);
-        game.CellClick(k, kWidth);
-        benchmark::DoNotOptimize(game.state().selection);
+        game.CellClick(k, quorvel::Grid::Cross);
+        benchmark::DoNotOptimize(game.State().selection);
         benchmark::ClobberMemory();
     }
 }
@@ -55,7 +55,7 @@ void CellClickRefused(benchmark::State& state) {
     Game game(view, Fresh());
     for (auto _ : state) {
         // A hole while no marble is picked up: nothing changes.
-        game.CellClick(kCentre, kWidth);
+        game.CellClick(kCentre, quorvel::Grid::Cross);
         benchmark::ClobberMemory();
     }
     if (!view.paints.empty()) state.SkipWithError("a refused click painted");

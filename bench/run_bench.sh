@@ -88,6 +88,11 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     echo
     "$bin/help_layout_bench"
   fi
+  if [ -x "$bin/victory_soak" ]; then
+    echo
+    echo "Won games one after another in the real window, on this X server:"
+    QT_QPA_PLATFORM=xcb "$bin/victory_soak" 1200
+  fi
 } 2>&1 | tee "$tmp/out"
 
 echo

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 
 namespace {
@@ -23,7 +23,7 @@ using quorvel::BoardType;
 using quorvel::CellState;
 using quorvel::Tile;
 
-Form1* window = nullptr;
+MainWindow* window = nullptr;
 
 void Trigger(const char* item) {
     window->findChild<QAction*>(QString::fromLatin1(item))->trigger();
@@ -42,14 +42,14 @@ void ChooseBoard(const char* item) {
 // Every playing cell shown with a tile that the board does not call for,
 // and that painted, so the next step starts from a clean screen.
 void Scramble() {
-    const quorvel::GameState& s = window->state();
+    const quorvel::GameState& s = window->PlayedGame().State();
     const int w = quorvel::GridWidthOf(s.boardType);
     for (int row = 0; row < w; ++row)
         for (int col = 0; col < w; ++col) {
-            const CellState cell = s.board.at(col, row);
+            const CellState cell = s.board.At(col, row);
             if (cell != CellState::OffBoard)
-                window->PaintCell(col + w * row, w,
-                                  cell == CellState::Marble ? Tile::ball2 : Tile::ball);
+                window->PaintCell(col + w * row, quorvel::GridOf(s.boardType),
+                                  cell == CellState::Marble ? Tile::PickedUpMarble : Tile::Marble);
         }
     QApplication::processEvents();
 }
@@ -58,6 +58,11 @@ void Scramble() {
 // backing store), not only asked for.
 void Run(benchmark::State& state, const char* board, bool restart, bool painted) {
     ChooseBoard(board);
+    // The drawing a restart of this board orders, as the game makes it.
+    const quorvel::GameState& s = window->PlayedGame().State();
+    quorvel::BoardDrawing drawing{s.boardType, quorvel::GridOf(s.boardType), {}};
+    for (int k = 0; k < quorvel::GridWidthOf(s.boardType) * quorvel::GridWidthOf(s.boardType); ++k)
+        drawing.tiles.push_back(quorvel::TileOfCell(s.boardType, s.board, std::nullopt, k));
     for (auto _ : state) {
         state.PauseTiming();
         Scramble();
@@ -65,7 +70,7 @@ void Run(benchmark::State& state, const char* board, bool restart, bool painted)
         if (restart)
             Trigger("Menu_Option_Init");
         else
-            window->DrawBoard();
+            window->DrawBoard(drawing);
         if (painted) QApplication::processEvents();
     }
 }
@@ -79,7 +84,7 @@ void DrawBoardPainted(benchmark::State& state, const char* board) {
 
 ImageCell* FindCell(const char* grid, int k) {
     for (ImageCell* cell : window->findChildren<ImageCell*>(QString::fromLatin1(grid)))
-        if (cell->index() == k) return cell;
+        if (cell->Index() == k) return cell;
     return nullptr;
 }
 
@@ -99,7 +104,8 @@ void CellClickPainted(benchmark::State& state) {
         QApplication::sendEvent(cell, &release);
         QApplication::processEvents();
     }
-    if (window->state().selection == quorvel::SelectionState::Selected) Trigger("Menu_Option_Init");
+    if (window->PlayedGame().State().selection == quorvel::SelectionState::Selected)
+        Trigger("Menu_Option_Init");
 }
 
 }  // namespace
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetUpAppFonts();
-    Form1 form;
+    MainWindow form;
     form.show();
     QApplication::processEvents();
     window = &form;

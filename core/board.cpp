@@ -45,6 +45,15 @@ bool IsPlayingCell(const Layout& layout, int col, int row) {
 
 int GridWidthOf(BoardType type) { return LayoutOf(type).gridWidth; }
 
+Grid GridOf(BoardType type) { return type == BoardType::Spanish ? Grid::Square : Grid::Cross; }
+
+int WidthOf(Grid grid) { return grid == Grid::Square ? 8 : 11; }
+
+GridCell CellOfIndex(int k, Grid grid) {
+    const int width = WidthOf(grid);
+    return {k % width, k / width};
+}
+
 SelectionState SelectionAfterSetUp(BoardType type) {
     return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
 }

@@ -30,14 +30,14 @@ public:
     Board() { cells_.fill(CellState::OffBoard); }
 
     // col, row: 0..11.
-    CellState at(int col, int row) const { return cells_[index(col, row)]; }
-    void set(int col, int row, CellState s) { cells_[index(col, row)] = s; }
+    CellState At(int col, int row) const { return cells_[Index(col, row)]; }
+    void Set(int col, int row, CellState s) { cells_[Index(col, row)] = s; }
 
     bool operator==(const Board& o) const { return cells_ == o.cells_; }
     bool operator!=(const Board& o) const { return !(*this == o); }
 
 private:
-    static int index(int col, int row) { return row * kSize + col; }
+    static int Index(int col, int row) { return row * kSize + col; }
     std::array<CellState, kSize * kSize> cells_;
 };
 
@@ -64,6 +64,27 @@ bool IsPlayingCell(const Layout& layout, int col, int row);
 
 // Width of the cell grid that shows a board type: 11 or 8.
 int GridWidthOf(BoardType type);
+
+// The window's two cell grids, named by their shape: the cross grid, 11 x 11,
+// shows the English and the French boards; the square grid, 8 x 8, the
+// Spanish one.
+enum class Grid : int { Cross = 0, Square = 1 };
+
+// The grid that shows a board type, and the width of a grid.
+Grid GridOf(BoardType type);
+int WidthOf(Grid grid);
+
+// A cell of a grid by its column and row, from 0 at the top left.
+struct GridCell {
+    int col;
+    int row;
+
+    bool operator==(const GridCell& o) const { return col == o.col && row == o.row; }
+    bool operator!=(const GridCell& o) const { return !(*this == o); }
+};
+
+// Cell k = col + width * row of `grid`, k in 0 .. width * width - 1.
+GridCell CellOfIndex(int k, Grid grid);
 
 // What a restart leaves in `selection` once its set-up is drawn (and, on the
 // Spanish board, once the opening message is closed): the Spanish board waits

@@ -8,10 +8,30 @@
 
 namespace quorvel {
 
+std::optional<GridCell> PickedUpOf(const GameState& state) {
+    if (state.selection != SelectionState::Selected) return std::nullopt;
+    return GridCell{state.selCol, state.selRow};
+}
+
+namespace {
+
+// The drawing of `type` freshly set up on `board`: a restart leaves no
+// marble picked up.
+BoardDrawing DrawingOf(BoardType type, const Board& board) {
+    const int width = GridWidthOf(type);
+    BoardDrawing drawing{type, GridOf(type), {}};
+    drawing.tiles.reserve(static_cast<std::size_t>(width * width));
+    for (int k = 0; k < width * width; ++k)
+        drawing.tiles.push_back(TileOfCell(type, board, std::nullopt, k));
+    return drawing;
+}
+
+}  // namespace
+
 void Game::Restart(BoardType type) {
     state_.boardType = type;
     SetUpBoard();
-    view_.DrawBoard();
+    view_.DrawBoard(DrawingOf(type, state_.board));
     // The Spanish board waits for its opening click only once the player
     // has read how to start.
     if (type == BoardType::Spanish) view_.ShowMessage(kOpeningMessage);
@@ -29,112 +49,109 @@ void Game::SetUpBoard() {
 
     // Only the used grid is written: cells beyond it keep what an earlier,
     // larger layout left there, and no rule ever reads them.
-    for (s.curRow = 0; s.curRow < layout.gridWidth; ++s.curRow) {
-        const MarbleSpan span = layout.rows[s.curRow];
-        for (s.curCol = 0; s.curCol < layout.gridWidth; ++s.curCol) {
-            const bool marble = s.curCol >= span.first && s.curCol <= span.last;
-            s.board.set(s.curCol, s.curRow, marble ? CellState::Marble : CellState::OffBoard);
+    for (int row = 0; row < layout.gridWidth; ++row) {
+        const MarbleSpan span = layout.rows[row];
+        for (int col = 0; col < layout.gridWidth; ++col) {
+            const bool marble = col >= span.first && col <= span.last;
+            s.board.Set(col, row, marble ? CellState::Marble : CellState::OffBoard);
         }
     }
-    if (layout.centreHole) s.board.set(5, 5, CellState::Hole);
+    if (layout.centreHole) s.board.Set(5, 5, CellState::Hole);
 
     s.record.clear();
     s.recordCaret = 0;
     view_.ShowRecord(s.record, s.recordCaret);
 }
 
-void Game::CanMove() {
+bool Game::CanMove(GridCell cell) const {
     const Board& b = state_.board;
-    const int c = state_.curCol;
-    const int r = state_.curRow;
+    const int c = cell.col;
+    const int r = cell.row;
     // Two rings of OffBoard cells round every layout keep c +- 2 and r +- 2
     // inside the used grid, so no bounds check is needed here.
     auto open = [&](int beyondCol, int beyondRow, int nextCol, int nextRow) {
-        return b.at(beyondCol, beyondRow) == CellState::Hole &&
-               b.at(nextCol, nextRow) == CellState::Marble;
+        return b.At(beyondCol, beyondRow) == CellState::Hole &&
+               b.At(nextCol, nextRow) == CellState::Marble;
     };
-    state_.checkResult = open(c, r - 2, c, r - 1) ||  // up
-                         open(c, r + 2, c, r + 1) ||  // down
-                         open(c - 2, r, c - 1, r) ||  // left
-                         open(c + 2, r, c + 1, r);    // right
+    return open(c, r - 2, c, r - 1) ||  // up
+           open(c, r + 2, c, r + 1) ||  // down
+           open(c - 2, r, c - 1, r) ||  // left
+           open(c + 2, r, c + 1, r);    // right
 }
 
-void Game::IsJumpTarget() {
-    const int c = state_.curCol;
-    const int r = state_.curRow;
+bool Game::IsJumpTarget(GridCell cell) const {
+    const int c = cell.col;
+    const int r = cell.row;
     const int sc = state_.selCol;
     const int sr = state_.selRow;
 
-    state_.checkResult = false;
     const bool inLine = (r == sr + 2 && c == sc) || (r == sr - 2 && c == sc) ||
                         (r == sr && c == sc + 2) || (r == sr && c == sc - 2);
-    if (!inLine) return;
-    if (state_.board.at((sc + c) / 2, (sr + r) / 2) != CellState::Marble) return;
-    state_.checkResult = true;
+    return inLine && state_.board.At((sc + c) / 2, (sr + r) / 2) == CellState::Marble;
 }
 
-void Game::CellClick(int k, int width) {
+void Game::PaintTileOf(GridCell cell) {
+    const BoardType type = state_.boardType;
+    const int k = cell.col + GridWidthOf(type) * cell.row;
+    // Every cell the game paints is a hole of the board, so it has a tile.
+    if (const std::optional<Tile> tile = TileOfCell(type, state_.board, PickedUpOf(state_), k))
+        view_.PaintCell(k, GridOf(type), *tile);
+}
+
+void Game::CellClick(int k, Grid grid) {
     GameState& s = state_;
     // Only the grid of the board in play is on screen; anything else, or an
     // index beyond the grid, is a click that reached no cell.
-    if (width != GridWidthOf(s.boardType) || k < 0 || k >= width * width) return;
+    const int width = WidthOf(grid);
+    if (grid != GridOf(s.boardType) || k < 0 || k >= width * width) return;
 
-    s.curRow = static_cast<std::int16_t>(k / width);
-    s.curCol = k % width;
-    const CellState cell = s.board.at(s.curCol, s.curRow);
+    const GridCell at = CellOfIndex(k, grid);
+    const CellState cell = s.board.At(at.col, at.row);
 
     if (cell == CellState::OffBoard) return;
 
     switch (s.selection) {
     case SelectionState::ChooseFirst:
         // The set-up already left this marble out of `remaining`.
-        s.board.set(s.curCol, s.curRow, CellState::Hole);
+        s.board.Set(at.col, at.row, CellState::Hole);
         s.selection = SelectionState::Idle;
-        view_.PaintCell(k, width, Tile::ball3);
+        PaintTileOf(at);
         return;
 
     case SelectionState::Idle:
-        if (cell != CellState::Marble) return;
-        CanMove();
-        if (!s.checkResult) return;
+        if (cell != CellState::Marble || !CanMove(at)) return;
         s.selection = SelectionState::Selected;
-        s.selRow = s.curRow;
-        s.selCol = s.curCol;
-        view_.PaintCell(k, width, Tile::ball2);
+        s.selRow = at.row;
+        s.selCol = at.col;
+        PaintTileOf(at);
         return;
 
     case SelectionState::Selected:
         if (cell == CellState::Hole) {
-            IsJumpTarget();
-            if (s.checkResult) Jump(k, width);
+            if (IsJumpTarget(at)) Jump(at);
             return;
         }
-        if (s.curCol == s.selCol && s.curRow == s.selRow) {
+        if (at == GridCell{s.selCol, s.selRow}) {
             s.selection = SelectionState::Idle;
-            view_.PaintCell(k, width, Tile::ball);
+            PaintTileOf(at);
         }
         return;
     }
 }
 
-void Game::Jump(int k, int width) {
+void Game::Jump(GridCell to) {
     GameState& s = state_;
+    const GridCell from{s.selCol, s.selRow};
+    const GridCell over{(from.col + to.col) / 2, (from.row + to.row) / 2};
     s.selection = SelectionState::Idle;
-    s.board.set(s.selCol, s.selRow, CellState::Hole);
-    s.board.set(s.curCol, s.curRow, CellState::Marble);
-    view_.PaintCell(s.selCol + width * s.selRow, width, Tile::ball3);
-    view_.PaintCell(k, width, Tile::ball);
+    s.board.Set(from.col, from.row, CellState::Hole);
+    s.board.Set(to.col, to.row, CellState::Marble);
+    s.board.Set(over.col, over.row, CellState::Hole);
+    PaintTileOf(from);
+    PaintTileOf(to);
+    PaintTileOf(over);
 
-    int overCol = s.curCol;
-    int overRow = s.curRow;
-    if (s.curRow == s.selRow)
-        overCol = (s.selCol + s.curCol) / 2;
-    else
-        overRow = (s.selRow + s.curRow) / 2;
-    view_.PaintCell(overCol + width * overRow, width, Tile::ball3);
-    s.board.set(overCol, overRow, CellState::Hole);
-
-    AppendMoveRecord(s.selCol - 2, s.selRow - 2, s.curCol - 2, s.curRow - 2);
+    AppendMoveRecord(from.col - 2, from.row - 2, to.col - 2, to.row - 2);
     s.remaining -= 1;
     view_.SetCountCaption(CountCaption(s.remaining));
 
@@ -154,21 +171,21 @@ void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {
 
 std::vector<Tile> TilesOfRestart(BoardType type) {
     class Unseen final : public GameView {
-        void PaintCell(int, int, Tile) override {}
-        void DrawBoard() override {}
+    public:
+        void PaintCell(int, Grid, Tile) override {}
+        void DrawBoard(const BoardDrawing& drawing) override { tiles = drawing.tiles; }
         void SetCountCaption(const std::string&) override {}
         void ShowRecord(const std::string&, std::size_t) override {}
         void ShowMessage(const std::string&) override {}
         void ShowVictoryDialog() override {}
+        std::vector<std::optional<Tile>> tiles;
     } unseen;
     Game game(unseen);
     game.Restart(type);
 
     std::array<bool, 4> shown{};
-    const int width = GridWidthOf(type);
-    for (int k = 0; k < width * width; ++k)
-        if (const std::optional<Tile> tile = DrawnTile(type, game.state().board, k))
-            shown[static_cast<std::size_t>(*tile)] = true;
+    for (const std::optional<Tile>& tile : unseen.tiles)
+        if (tile) shown[static_cast<std::size_t>(*tile)] = true;
     std::vector<Tile> tiles;
     for (std::size_t i = 0; i < shown.size(); ++i)
         if (shown[i]) tiles.push_back(static_cast<Tile>(i));

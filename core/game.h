@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,26 +21,26 @@ struct GameState {
     SelectionState selection = SelectionState::Idle;
     int selCol = 0;
     int selRow = 0;
-    bool checkResult = false;
     int remaining = 0;
-    std::int16_t curRow = 0;
-    int curCol = 0;
     // The move record, byte for byte (CR LF line ends), and the caret the
     // record box shows in it (0 .. record length).
     std::string record;
     std::size_t recordCaret = 0;
 };
 
+// The marble a state has picked up, if any.
+std::optional<GridCell> PickedUpOf(const GameState& state);
+
 // Plays the rules on its GameState and shows the result through a GameView,
 // which must outlive the Game. The window gives orders (Restart, CellClick)
-// and reads the state; only the game writes it.
+// and is told all it shows; only the game reads and writes the state.
 class Game {
 public:
     explicit Game(GameView& view) : view_(view) {}
     // A game that goes on from `start`, as a test or a benchmark sets it up.
     Game(GameView& view, const GameState& start) : view_(view), state_(start) {}
 
-    const GameState& state() const { return state_; }
+    const GameState& State() const { return state_; }
 
     // The restart of the board `type` (the board-type commands; start-up
     // with the English board): boardType, SetUpBoard, the view's DrawBoard,
@@ -49,33 +49,35 @@ public:
     // The restart of the board in play (Initialize).
     void Restart() { Restart(state_.boardType); }
 
-    // One click on cell k of the grid `width` wide. A click from a grid that
-    // is not the one in play, or with k outside 0 .. width*width-1, is
-    // refused like a click that reaches no cell.
-    void CellClick(int k, int width);
+    // One click on cell k of `grid`. A click from a grid that is not the one
+    // in play, or with k outside 0 .. width*width-1, is refused like a click
+    // that reaches no cell.
+    void CellClick(int k, Grid grid);
 
     // The steps a restart and a click are made of, open so each can be
     // tried on its own.
 
     // Lays out a fresh board for boardType: every cell of the used grid,
     // `remaining`, the count caption, and an empty move record. Leaves
-    // `selection`, `selCol`, `selRow` and `checkResult` alone; draws nothing.
+    // `selection`, `selCol` and `selRow` alone; draws nothing.
     void SetUpBoard();
 
-    // Leave in checkResult whether the marble at (curCol, curRow) has a jump
-    // open to it. (curCol, curRow) must be a playing cell.
-    void CanMove();
+    // Whether the marble at `cell`, a playing cell, has a jump open to it.
+    bool CanMove(GridCell cell) const;
 
-    // Leave in checkResult whether the hole at (curCol, curRow) is a landing
-    // hole for the marble at (selCol, selRow).
-    void IsJumpTarget();
+    // Whether the hole at `cell` is a landing hole for the marble at
+    // (selCol, selRow).
+    bool IsJumpTarget(GridCell cell) const;
 
     // Append "(fc,fr)-(tc,tr)" CR LF to the record, put its caret at the
     // record's length minus 1 and show it.
     void AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow);
 
 private:
-    void Jump(int k, int width);
+    void Jump(GridCell to);
+    // Orders cell `cell` of the grid in play painted with the tile the state
+    // now gives it.
+    void PaintTileOf(GridCell cell);
 
     GameView& view_;
     GameState state_;

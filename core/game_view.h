@@ -1,28 +1,39 @@
 // What the game orders the window it is shown in to do. The game never draws
-// or opens anything itself, and asks the window nothing: every decision is
-// the game's, and a window (or a test double) only carries it out.
+// or opens anything itself, and asks the window nothing: every order carries
+// all the window needs to carry it out, so a window (or a test double) never
+// reads the game back.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "board.h"
 #include "tile.h"
 
 namespace quorvel {
+
+// A whole board to draw: the board in play, the grid that shows it, and the
+// tile of every cell of that grid (k = col + width * row; none: the cell
+// keeps its picture).
+struct BoardDrawing {
+    BoardType board;
+    Grid grid;
+    std::vector<std::optional<Tile>> tiles;
+};
 
 class GameView {
 public:
     virtual ~GameView() = default;
 
-    // Give cell k of the grid `width` wide (11: Image1, 8: Image2) a tile.
-    // k is always in 0 .. width * width - 1. The same (k, width) order as
-    // Game::CellClick.
-    virtual void PaintCell(int k, int width, Tile tile) = 0;
+    // Give cell k of `grid` a tile; k is always in 0 .. width * width - 1.
+    // The same (k, grid) as Game::CellClick.
+    virtual void PaintCell(int k, Grid grid, Tile tile) = 0;
 
-    // Show the grid of the board in play, hide the other one, and give every
-    // cell of the shown grid the tile DrawnTile names for it (a cell it names
-    // none for keeps its picture).
-    virtual void DrawBoard() = 0;
+    // Show the grid of the drawing, hide the other one, and give every cell
+    // of the shown grid the drawing's tile for it.
+    virtual void DrawBoard(const BoardDrawing& drawing) = 0;
 
     // Replace the caption of the count label (UTF-8).
     virtual void SetCountCaption(const std::string& caption) = 0;

@@ -37,17 +37,20 @@ bool IsPlainWood(BoardType type, int col, int row) {
     return map[static_cast<int>(type)][row * Board::kSize + col];
 }
 
-std::optional<Tile> DrawnTile(BoardType type, const Board& board, int k) {
+std::optional<Tile> TileOfCell(BoardType type, const Board& board, std::optional<GridCell> pickedUp,
+                               int k) {
     const int w = GridWidthOf(type);
     if (k < 0 || k >= w * w) return std::nullopt;
     const int col = k % w;
     const int row = k / w;
-    switch (board.at(col, row)) {
-    case CellState::Marble: return Tile::ball;
-    case CellState::Hole: return Tile::ball3;
+    switch (board.At(col, row)) {
+    case CellState::Marble:
+        if (pickedUp == GridCell{col, row}) return Tile::PickedUpMarble;
+        return Tile::Marble;
+    case CellState::Hole: return Tile::Hole;
     case CellState::OffBoard: break;
     }
-    if (IsPlainWood(type, col, row)) return Tile::ball4;
+    if (IsPlainWood(type, col, row)) return Tile::PlainWood;
     return std::nullopt;
 }
 

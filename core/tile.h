@@ -9,7 +9,7 @@ namespace quorvel {
 
 // The four tile pictures a cell can be given, named after their holders:
 // a marble, the picked-up marble, a hole, plain wood.
-enum class Tile { ball, ball2, ball3, ball4 };
+enum class Tile { Marble, PickedUpMarble, Hole, PlainWood };
 
 // Whether (col, row) is plain wood on a board of `type`: no hole of its own,
 // but a hole of another board drawn on the same grid, so it may still show
@@ -17,10 +17,12 @@ enum class Tile { ball, ball2, ball3, ball4 };
 // these are the four inner corners of the French one.
 bool IsPlainWood(BoardType type, int col, int row);
 
-// The tile a fresh drawing of the board gives cell k of the grid of `type`
-// (k = col + width * row): a marble, a hole, plain wood, or none for a cell
-// that keeps whatever it showed. Never the picked-up marble: a drawing
-// always follows a set-up. k outside the grid: none.
-std::optional<Tile> DrawnTile(BoardType type, const Board& board, int k);
+// The tile cell k of the grid of `type` (k = col + width * row) shows on
+// `board` with the marble at `pickedUp`, if any, picked up: a marble, the
+// picked-up marble, a hole, plain wood, or none for a cell that keeps
+// whatever it showed. k outside the grid: none. Every cell the game paints
+// or draws takes its tile from here.
+std::optional<Tile> TileOfCell(BoardType type, const Board& board, std::optional<GridCell> pickedUp,
+                               int k);
 
 }  // namespace quorvel

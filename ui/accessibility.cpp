@@ -76,7 +76,7 @@ private:
         std::vector<QAccessibleInterface*> shown;
         for (QObject* child : widget()->children()) {
             if (auto* grid = qobject_cast<CellGrid*>(child)) {
-                if (grid->cellsVisible())
+                if (grid->CellsVisible())
                     shown.push_back(QAccessible::queryAccessibleInterface(grid));
                 continue;
             }
@@ -157,15 +157,15 @@ void KeepFromAssistiveTools(QWidget* widget) {
 
 void AnnounceCellContent(CellGrid& grid, int k) {
     if (!QAccessible::isActive() || !BoardPlaceOf(grid, k)) return;
-    Announce(grid.cell(k), QAccessible::DescriptionChanged);
+    Announce(grid.Cell(k), QAccessible::DescriptionChanged);
     // A screen reader hears the focused hole's change with the rest of the
     // click's news.
-    if (grid.cell(k)->hasFocus()) NewsOfFocusedHole(*grid.cell(k));
+    if (grid.Cell(k)->hasFocus()) NewsOfFocusedHole(*grid.Cell(k));
 }
 
 void AnnounceBoardChange(CellGrid& grid) {
     if (!QAccessible::isActive()) return;
-    Announce(&grid, grid.cellsVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    Announce(&grid, grid.CellsVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     Announce(&grid, QAccessible::NameChanged);
     Announce(&grid, QAccessible::ObjectReorder);
     if (QObject* area = grid.parent()) Announce(area, QAccessible::ObjectReorder);

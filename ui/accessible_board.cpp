@@ -25,10 +25,10 @@ QString BoardName(BoardType type) {
 QString ContentOf(std::optional<Tile> tile) {
     if (!tile) return {};
     switch (*tile) {
-    case Tile::ball: return QStringLiteral("グラス玉");
-    case Tile::ball2: return QStringLiteral("持ち上げたグラス玉");
-    case Tile::ball3: return QStringLiteral("空き穴");
-    case Tile::ball4: break;
+    case Tile::Marble: return QStringLiteral("グラス玉");
+    case Tile::PickedUpMarble: return QStringLiteral("持ち上げたグラス玉");
+    case Tile::Hole: return QStringLiteral("空き穴");
+    case Tile::PlainWood: break;
     }
     return {};
 }
@@ -40,12 +40,12 @@ QString RowName(int rowIndex) { return QStringLiteral("%1行").arg(rowIndex); }
 }  // namespace
 
 std::optional<CellPlace> BoardPlaceOf(const CellGrid& grid, int k) {
-    if (!grid.cellsVisible() || !grid.boardType()) return std::nullopt;
-    return quorvel::PlaceOfCell(*grid.boardType(), k);
+    if (!grid.CellsVisible() || !grid.ShownBoard()) return std::nullopt;
+    return quorvel::PlaceOfCell(*grid.ShownBoard(), k);
 }
 
 QString AccessibleBoardName(const CellGrid& grid) {
-    return grid.boardType() ? BoardName(*grid.boardType()) : QString();
+    return grid.ShownBoard() ? BoardName(*grid.ShownBoard()) : QString();
 }
 
 QString HoleContentText(const ImageCell& cell) {
@@ -58,12 +58,12 @@ QString HoleContentText(const ImageCell& cell) {
 
 AccessibleBoard::AccessibleBoard(CellGrid* grid) : QAccessibleObject(grid) {}
 
-CellGrid* AccessibleBoard::grid() const { return static_cast<CellGrid*>(object()); }
+CellGrid* AccessibleBoard::Grid() const { return static_cast<CellGrid*>(object()); }
 
 QList<int> AccessibleBoard::Holes() const {
     QList<int> holes;
-    const CellGrid* g = grid();
-    for (int k = 0; k < g->size(); ++k)
+    const CellGrid* g = Grid();
+    for (int k = 0; k < g->Size(); ++k)
         if (BoardPlaceOf(*g, k)) holes.append(k);
     return holes;
 }
@@ -74,7 +74,7 @@ void* AccessibleBoard::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QAccessibleInterface* AccessibleBoard::parent() const {
-    return QAccessible::queryAccessibleInterface(grid()->parent());
+    return QAccessible::queryAccessibleInterface(Grid()->parent());
 }
 
 QWindow* AccessibleBoard::window() const {
@@ -87,7 +87,7 @@ int AccessibleBoard::childCount() const { return static_cast<int>(Holes().size()
 QAccessibleInterface* AccessibleBoard::child(int index) const {
     const QList<int> holes = Holes();
     if (index < 0 || index >= holes.size()) return nullptr;
-    return QAccessible::queryAccessibleInterface(grid()->cell(holes[index]));
+    return QAccessible::queryAccessibleInterface(Grid()->Cell(holes[index]));
 }
 
 int AccessibleBoard::indexOfChild(const QAccessibleInterface* child) const {
@@ -96,19 +96,19 @@ int AccessibleBoard::indexOfChild(const QAccessibleInterface* child) const {
     if (!cell) return -1;
     const QList<int> holes = Holes();
     for (int i = 0; i < holes.size(); ++i)
-        if (grid()->cell(holes[i]) == cell) return i;
+        if (Grid()->Cell(holes[i]) == cell) return i;
     return -1;
 }
 
 QString AccessibleBoard::text(QAccessible::Text t) const {
     if (t != QAccessible::Name) return {};
-    return AccessibleBoardName(*grid());
+    return AccessibleBoardName(*Grid());
 }
 
 QRect AccessibleBoard::rect() const {
     QRect all;
     for (int k : Holes()) {
-        const ImageCell* cell = grid()->cell(k);
+        const ImageCell* cell = Grid()->Cell(k);
         all |= QRect(cell->mapToGlobal(QPoint(0, 0)), cell->size());
     }
     return all;
@@ -119,15 +119,15 @@ QAccessible::Role AccessibleBoard::role() const { return QAccessible::Table; }
 QAccessible::State AccessibleBoard::state() const {
     QAccessible::State state;
     state.readOnly = true;
-    if (!grid()->cellsVisible() || !grid()->cell(0)->isVisible()) state.invisible = true;
+    if (!Grid()->CellsVisible() || !Grid()->Cell(0)->isVisible()) state.invisible = true;
     return state;
 }
 
 QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
     const CellPlace wanted{column + 1, row + 1};
     for (int k : Holes())
-        if (BoardPlaceOf(*grid(), k) == wanted)
-            return QAccessible::queryAccessibleInterface(grid()->cell(k));
+        if (BoardPlaceOf(*Grid(), k) == wanted)
+            return QAccessible::queryAccessibleInterface(Grid()->Cell(k));
     return nullptr;
 }
 
@@ -136,33 +136,33 @@ QString AccessibleBoard::columnDescription(int column) const { return ColumnName
 QString AccessibleBoard::rowDescription(int row) const { return RowName(row); }
 
 int AccessibleBoard::columnCount() const {
-    return grid()->boardType() ? quorvel::PlayingAreaOf(*grid()->boardType()).columns : 0;
+    return Grid()->ShownBoard() ? quorvel::PlayingAreaOf(*Grid()->ShownBoard()).columns : 0;
 }
 
 int AccessibleBoard::rowCount() const {
-    return grid()->boardType() ? quorvel::PlayingAreaOf(*grid()->boardType()).rows : 0;
+    return Grid()->ShownBoard() ? quorvel::PlayingAreaOf(*Grid()->ShownBoard()).rows : 0;
 }
 
 // -- a hole -----------------------------------------------------------------
 
 AccessibleCell::AccessibleCell(ImageCell* cell) : QAccessibleWidget(cell, QAccessible::Cell) {}
 
-ImageCell* AccessibleCell::cell() const { return static_cast<ImageCell*>(widget()); }
+ImageCell* AccessibleCell::Cell() const { return static_cast<ImageCell*>(widget()); }
 
-CellGrid* AccessibleCell::grid() const {
+CellGrid* AccessibleCell::Grid() const {
     if (grid_) return grid_;
-    QObject* area = cell()->parent();
+    QObject* area = Cell()->parent();
     if (!area) return nullptr;
-    const int k = cell()->index();
+    const int k = Cell()->Index();
     for (CellGrid* grid : area->findChildren<CellGrid*>(Qt::FindDirectChildrenOnly))
-        if (k < grid->size() && grid->cell(k) == cell()) grid_ = grid;
+        if (k < grid->Size() && grid->Cell(k) == Cell()) grid_ = grid;
     return grid_;
 }
 
-std::optional<CellPlace> AccessibleCell::place() const {
-    const CellGrid* g = grid();
+std::optional<CellPlace> AccessibleCell::Place() const {
+    const CellGrid* g = Grid();
     if (!g) return std::nullopt;
-    return BoardPlaceOf(*g, cell()->index());
+    return BoardPlaceOf(*g, Cell()->Index());
 }
 
 void* AccessibleCell::interface_cast(QAccessible::InterfaceType type) {
@@ -172,16 +172,16 @@ void* AccessibleCell::interface_cast(QAccessible::InterfaceType type) {
 }
 
 QAccessibleInterface* AccessibleCell::parent() const {
-    if (CellGrid* g = grid()) return QAccessible::queryAccessibleInterface(g);
+    if (CellGrid* g = Grid()) return QAccessible::queryAccessibleInterface(g);
     return QAccessibleWidget::parent();
 }
 
 QString AccessibleCell::text(QAccessible::Text t) const {
-    const std::optional<CellPlace> where = place();
+    const std::optional<CellPlace> where = Place();
     if (!where) return {};
     if (t == QAccessible::Name)
         return ColumnName(where->column - 1) + u' ' + RowName(where->row - 1);
-    if (t == QAccessible::Description) return ContentOf(grid()->tile(cell()->index()));
+    if (t == QAccessible::Description) return ContentOf(Grid()->ShownTile(Cell()->Index()));
     return {};
 }
 
@@ -190,12 +190,12 @@ QAccessible::Role AccessibleCell::role() const { return QAccessible::Cell; }
 QAccessible::State AccessibleCell::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.readOnly = true;
-    if (!place()) state.invisible = true;
+    if (!Place()) state.invisible = true;
     return state;
 }
 
 QStringList AccessibleCell::actionNames() const {
-    if (!place()) return {};
+    if (!Place()) return {};
     return {pressAction()};
 }
 
@@ -210,11 +210,11 @@ QString AccessibleCell::localizedActionDescription(const QString& action) const 
 }
 
 void AccessibleCell::doAction(const QString& action) {
-    if (action != pressAction() || !place()) return;
+    if (action != pressAction() || !Place()) return;
     // The press is answered at once, as a button's is, and the click follows
     // from the event loop like the mouse's: a tool is not kept waiting while
     // a jump holds the victory dialog open.
-    ImageCell* target = cell();
+    ImageCell* target = Cell();
     QMetaObject::invokeMethod(
         target,
         [target] {
@@ -222,17 +222,17 @@ void AccessibleCell::doAction(const QString& action) {
             // click is made: the press before this one may have opened it.
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal != target->window()) return;
-            target->click();
+            target->Click();
         },
         Qt::QueuedConnection);
 }
 
 int AccessibleCell::columnIndex() const {
-    const std::optional<CellPlace> where = place();
+    const std::optional<CellPlace> where = Place();
     return where ? where->column - 1 : -1;
 }
 
 int AccessibleCell::rowIndex() const {
-    const std::optional<CellPlace> where = place();
+    const std::optional<CellPlace> where = Place();
     return where ? where->row - 1 : -1;
 }

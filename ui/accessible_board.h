@@ -64,7 +64,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
-    CellGrid* grid() const;
+    CellGrid* Grid() const;
     // The indices of the board's holes in the grid, in reading order.
     QList<int> Holes() const;
 };
@@ -98,11 +98,11 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    ImageCell* cell() const;
+    ImageCell* Cell() const;
     // Found when first asked for: a cell may be asked about while its grid
     // is still being built.
-    CellGrid* grid() const;
-    std::optional<quorvel::CellPlace> place() const;
+    CellGrid* Grid() const;
+    std::optional<quorvel::CellPlace> Place() const;
 
     mutable QPointer<CellGrid> grid_;
 };

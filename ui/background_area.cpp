@@ -9,7 +9,7 @@ BackgroundArea::BackgroundArea(QColor backColor, const QPixmap& picture, QWidget
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BackgroundArea::setPicture(const QPixmap& picture) {
+void BackgroundArea::SetPicture(const QPixmap& picture) {
     if (picture.cacheKey() == picture_.cacheKey()) return;
     picture_ = picture;
     update();

@@ -11,8 +11,8 @@ class BackgroundArea : public QWidget {
 public:
     BackgroundArea(QColor backColor, const QPixmap& picture, QWidget* parent);
 
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,8 +37,8 @@ void BoardKeys::SetEnabled(bool enabled) {
     enabled_ = enabled;
     std::vector<QWidget*> watched{first_, last_};
     for (CellGrid* grid : grids_)
-        for (int k = 0; k < grid->size(); ++k) {
-            ImageCell* cell = grid->cell(k);
+        for (int k = 0; k < grid->Size(); ++k) {
+            ImageCell* cell = grid->Cell(k);
             // Focusable for the tool, though never by Tab alone: the order
             // into and out of the board is kept here.
             cell->setFocusPolicy(enabled ? Qt::ClickFocus : Qt::NoFocus);
@@ -55,19 +55,19 @@ void BoardKeys::SetEnabled(bool enabled) {
 
 CellGrid* BoardKeys::GridInPlay() const {
     for (CellGrid* grid : grids_)
-        if (grid->cellsVisible()) return grid;
+        if (grid->CellsVisible()) return grid;
     return nullptr;
 }
 
 ImageCell* BoardKeys::HoleToEnter() const {
     CellGrid* grid = GridInPlay();
     if (!grid) return nullptr;
-    if (lastFocused_ && lastFocused_->index() < grid->size() &&
-        grid->cell(lastFocused_->index()) == lastFocused_ &&
-        BoardPlaceOf(*grid, lastFocused_->index()))
+    if (lastFocused_ && lastFocused_->Index() < grid->Size() &&
+        grid->Cell(lastFocused_->Index()) == lastFocused_ &&
+        BoardPlaceOf(*grid, lastFocused_->Index()))
         return lastFocused_;
-    for (int k = 0; k < grid->size(); ++k)
-        if (BoardPlaceOf(*grid, k)) return grid->cell(k);
+    for (int k = 0; k < grid->Size(); ++k)
+        if (BoardPlaceOf(*grid, k)) return grid->Cell(k);
     return nullptr;
 }
 
@@ -106,7 +106,7 @@ bool BoardKeys::OnCellKey(ImageCell& cell, const QKeyEvent& key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // One click for one press: a held key repeats nothing.
-        if (!key.isAutoRepeat()) cell.click();
+        if (!key.isAutoRepeat()) cell.Click();
         return true;
     default: return false;
     }
@@ -114,16 +114,16 @@ bool BoardKeys::OnCellKey(ImageCell& cell, const QKeyEvent& key) {
 
 void BoardKeys::Move(ImageCell& from, int columnStep, int rowStep) {
     CellGrid* grid = GridInPlay();
-    if (!grid || from.index() >= grid->size() || grid->cell(from.index()) != &from) return;
-    const int width = grid->width();
-    int column = from.index() % width + columnStep;
-    int row = from.index() / width + rowStep;
+    if (!grid || from.Index() >= grid->Size() || grid->Cell(from.Index()) != &from) return;
+    const int width = grid->Width();
+    int column = from.Index() % width + columnStep;
+    int row = from.Index() / width + rowStep;
     // Over plain wood to the next hole that way; at the edge the focus stays.
     for (; column >= 0 && column < width && row >= 0 && row < width;
          column += columnStep, row += rowStep) {
         const int k = column + width * row;
         if (BoardPlaceOf(*grid, k)) {
-            grid->cell(k)->setFocus(Qt::OtherFocusReason);
+            grid->Cell(k)->setFocus(Qt::OtherFocusReason);
             return;
         }
     }

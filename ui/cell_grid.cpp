@@ -13,25 +13,25 @@ CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* pare
         auto* cell = new ImageCell(k, parent);
         cell->setObjectName(objectName());
         cell->setGeometry(geometry.CellRect(k));
-        connect(cell, &ImageCell::clicked, this, &CellGrid::cellClicked);
+        connect(cell, &ImageCell::Clicked, this, &CellGrid::CellClicked);
         cells_.push_back(cell);
     }
 }
 
-void CellGrid::setTile(int k, quorvel::Tile tile, const QPixmap& picture) {
-    cells_[k]->setPicture(picture);
+void CellGrid::SetTile(int k, quorvel::Tile tile, const QPixmap& picture) {
+    cells_[k]->SetPicture(picture);
     if (tiles_[k] == tile) return;
     tiles_[k] = tile;
     AnnounceCellContent(*this, k);
 }
 
-void CellGrid::setBoardType(quorvel::BoardType type) {
+void CellGrid::SetBoardType(quorvel::BoardType type) {
     if (boardType_ == type) return;
     boardType_ = type;
     AnnounceBoardChange(*this);
 }
 
-void CellGrid::setCellsVisible(bool visible) {
+void CellGrid::SetCellsVisible(bool visible) {
     for (ImageCell* cell : cells_) cell->setVisible(visible);
     if (cellsVisible_ == visible) return;
     cellsVisible_ = visible;

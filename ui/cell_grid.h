@@ -23,29 +23,29 @@ public:
     // rectangle, with no picture.
     CellGrid(const char* name, const GridGeometry& geometry, QWidget* parent);
 
-    int width() const { return width_; }
-    int size() const { return static_cast<int>(cells_.size()); }
+    int Width() const { return width_; }
+    int Size() const { return static_cast<int>(cells_.size()); }
 
     // k in 0 .. size() - 1.
-    ImageCell* cell(int k) const { return cells_[k]; }
+    ImageCell* Cell(int k) const { return cells_[k]; }
 
     // Gives cell k `tile` and shows `picture`, the tile's picture.
-    void setTile(int k, quorvel::Tile tile, const QPixmap& picture);
+    void SetTile(int k, quorvel::Tile tile, const QPixmap& picture);
     // The tile cell k was last given; none before its first.
-    std::optional<quorvel::Tile> tile(int k) const { return tiles_[k]; }
+    std::optional<quorvel::Tile> ShownTile(int k) const { return tiles_[k]; }
 
     // The board drawn on the grid, of this grid's width; none before the
     // first drawing.
-    void setBoardType(quorvel::BoardType type);
-    std::optional<quorvel::BoardType> boardType() const { return boardType_; }
+    void SetBoardType(quorvel::BoardType type);
+    std::optional<quorvel::BoardType> ShownBoard() const { return boardType_; }
 
     // Shows or hides every cell; pictures are kept either way.
-    void setCellsVisible(bool visible);
-    bool cellsVisible() const { return cellsVisible_; }
+    void SetCellsVisible(bool visible);
+    bool CellsVisible() const { return cellsVisible_; }
 
 signals:
     // A click on visible cell k.
-    void cellClicked(int k);
+    void CellClicked(int k);
 
 private:
     int width_;

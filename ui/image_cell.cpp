@@ -7,15 +7,15 @@ ImageCell::ImageCell(int index, QWidget* parent) : QWidget(parent), index_(index
     setFocusPolicy(Qt::NoFocus);
 }
 
-void ImageCell::setPicture(const QPixmap& picture) {
+void ImageCell::SetPicture(const QPixmap& picture) {
     if (picture.cacheKey() == picture_.cacheKey()) return;
     picture_ = picture;
     if (!picture_.isNull()) resize(picture_.deviceIndependentSize().toSize());
     update();
 }
 
-void ImageCell::click() {
-    if (isVisible()) emit clicked(index_);
+void ImageCell::Click() {
+    if (isVisible()) emit Clicked(index_);
 }
 
 void ImageCell::paintEvent(QPaintEvent*) {
@@ -36,5 +36,5 @@ void ImageCell::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click) emit clicked(index_);
+    if (click) emit Clicked(index_);
 }

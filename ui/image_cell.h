@@ -11,22 +11,22 @@ public:
     // index: the cell's number in its grid (or 0 for a lone image).
     ImageCell(int index, QWidget* parent);
 
-    int index() const { return index_; }
+    int Index() const { return index_; }
 
     // The picture is kept while the cell is hidden. A cell given a picture
     // takes the picture's size; a null pixmap means no picture.
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    void SetPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture_; }
 
     // The click that a left-button press and release would give, for a
     // press that comes from an assistive tool: sent only while the cell is
     // shown, like every click.
-    void click();
+    void Click();
 
 signals:
     // A left-button press and release over the cell; never sent while the
     // cell is hidden.
-    void clicked(int index);
+    void Clicked(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

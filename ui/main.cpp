@@ -5,7 +5,7 @@
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "display_check.h"
-#include "form1.h"
+#include "main_window.h"
 #include "game.h"
 #include "screen_pictures.h"
 #include "window_pictures.h"
@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     WarnIfNoJapaneseFont();
     InstallAccessibility();
 
-    Form1 window;
+    MainWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -30,7 +30,8 @@ RecordBox::RecordBox(const char* name, QWidget* parent) : edit_(new QPlainTextEd
     edit_->viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void RecordBox::show(const std::string& text, std::size_t caret) {
+void RecordBox::Show(const std::string& text, std::size_t caret) {
+    text_ = text;
     edit_->setPlainText(Shown(text));
     // Setting the text leaves the caret at the start.
     if (caret == 0) return;

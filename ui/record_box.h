@@ -1,6 +1,7 @@
 // The move-record box: a multi-line text box that shows the game's record.
-// The record's exact bytes live in the game; the box shows them with LF line
-// ends, since a text document keeps paragraphs rather than line ends.
+// It keeps the exact bytes it was last shown, which Process Save writes, and
+// shows them with LF line ends, since a text document keeps paragraphs
+// rather than line ends.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,15 @@ public:
     // bar only, arrow pointer, empty.
     RecordBox(const char* name, QWidget* parent);
 
-    QPlainTextEdit* widget() const { return edit_; }
+    QPlainTextEdit* Widget() const { return edit_; }
 
     // Shows `text` (UTF-8, CR LF line ends) with the caret, nothing
     // selected, where byte `caret` of it stands (clamped to its length).
-    void show(const std::string& text, std::size_t caret);
+    void Show(const std::string& text, std::size_t caret);
+    // The text last shown, byte for byte.
+    const std::string& Text() const { return text_; }
 
 private:
     QPlainTextEdit* edit_;
+    std::string text_;
 };

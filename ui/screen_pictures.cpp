@@ -32,14 +32,12 @@ const char* FileOf(Picture picture) {
 // application object, and a thread other than the window's may draw them.
 struct Entry {
     std::shared_future<QImage> image;
-    bool handed = false;  // listed in `order` once a window has it
 };
 
 // Only the thread that asks for pictures reads or writes this; the threads
 // that draw ahead reach it only through their futures.
 struct Drawn {
     std::map<std::pair<Picture, qreal>, Entry> entries;
-    std::vector<std::pair<Picture, qreal>> order;
     // Files read ahead for ratio 1, each handed once, to the window that
     // opens first; every later asking reads its file as ever.
     std::map<Picture, std::future<QImage>> files;
@@ -76,12 +74,7 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
                                             .share()})
                     .first;
     try {
-        const QImage& image = found->second.image.get();
-        if (!found->second.handed) {
-            found->second.handed = true;
-            drawn.order.push_back(key);
-        }
-        return QPixmap::fromImage(image);
+        return QPixmap::fromImage(found->second.image.get());
     } catch (const std::runtime_error& e) {
         // Nothing is kept: a later asking tries the drawing again.
         drawn.entries.erase(found);
@@ -116,5 +109,3 @@ QIcon ScreenIcon(qreal ratio) {
     if (FilesServe(ratio)) return QIcon(QString::fromLatin1(FileOf(Picture::Icon)));
     return QIcon(ScreenPicture(Picture::Icon, ratio));
 }
-
-std::vector<std::pair<Picture, qreal>> DrawnScreenPictures() { return TheDrawn().order; }

@@ -30,7 +30,3 @@ void DrawAhead(const std::vector<quorvel::pictures::Picture>& pictures, qreal ra
 
 // The program icon as the window's icon for that ratio.
 QIcon ScreenIcon(qreal ratio);
-
-// Every picture drawn so far and handed to a window, with the ratio it was
-// drawn at, in the order handed (the files that ratio 1 loads are not drawn).
-std::vector<std::pair<quorvel::pictures::Picture, qreal>> DrawnScreenPictures();

@@ -114,10 +114,10 @@ void NewsOfCount(const QString& caption, const QWidget& label) {
 }
 
 void NewsOfNewBoard(const CellGrid& grid) {
-    if (!QAccessible::isActive() || !grid.cellsVisible()) return;
+    if (!QAccessible::isActive() || !grid.CellsVisible()) return;
     Pending& p = News();
     p.board = AccessibleBoardName(grid);
     p.hole = nullptr;
-    p.window = grid.cell(0)->window();
+    p.window = grid.Cell(0)->window();
     Tell();
 }

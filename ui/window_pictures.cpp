@@ -51,31 +51,31 @@ std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::
 
 const QPixmap& WindowPictures::Tile(quorvel::Tile tile) {
     const auto i = static_cast<std::size_t>(tile);
-    if (holders_[i]->picture().isNull())
-        holders_[i]->setPicture(ScreenPicture(kTilePictures[i], ratio_));
-    return holders_[i]->picture();
+    if (holders_[i]->Picture().isNull())
+        holders_[i]->SetPicture(ScreenPicture(kTilePictures[i], ratio_));
+    return holders_[i]->Picture();
 }
 
 void WindowPictures::DrawFor(qreal ratio) {
     // The tiles that cells show now, to be given again in the new drawing.
     std::array<std::vector<ImageCell*>, 4> showing;
     for (CellGrid* grid : grids_)
-        for (int k = 0; k < grid->size(); ++k)
+        for (int k = 0; k < grid->Size(); ++k)
             for (std::size_t i = 0; i < holders_.size(); ++i)
-                if (!holders_[i]->picture().isNull() &&
-                    grid->cell(k)->picture().cacheKey() == holders_[i]->picture().cacheKey())
-                    showing[i].push_back(grid->cell(k));
+                if (!holders_[i]->Picture().isNull() &&
+                    grid->Cell(k)->Picture().cacheKey() == holders_[i]->Picture().cacheKey())
+                    showing[i].push_back(grid->Cell(k));
 
     ratio_ = ratio;
-    background_->setPicture(ScreenPicture(Picture::Background, ratio));
+    background_->SetPicture(ScreenPicture(Picture::Background, ratio));
     window_->setWindowIcon(ScreenIcon(ratio));
     const bool files = FilesServe(ratio);
     for (std::size_t i = 0; i < holders_.size(); ++i) {
         // At ratio 1 every holder keeps its file, as it always has; at any
         // other a tile is drawn only once a cell shows it.
         const bool wanted = files || !showing[i].empty();
-        holders_[i]->setPicture(wanted ? ScreenPicture(kTilePictures[i], ratio) : QPixmap());
-        for (ImageCell* cell : showing[i]) cell->setPicture(holders_[i]->picture());
+        holders_[i]->SetPicture(wanted ? ScreenPicture(kTilePictures[i], ratio) : QPixmap());
+        for (ImageCell* cell : showing[i]) cell->SetPicture(holders_[i]->Picture());
     }
 }
 

@@ -37,7 +37,7 @@ public:
         const std::vector<quorvel::Tile>& tiles, qreal ratio);
 
     // The ratio the pictures are drawn at.
-    qreal ratio() const { return ratio_; }
+    qreal Ratio() const { return ratio_; }
 
     // The picture of `tile` that its holder keeps, drawn first if the holder
     // has none yet.

@@ -14,21 +14,19 @@ using Paint = RecordingView::Paint;
 using S = SelectionState;
 
 struct IndexCase {
-    int k, width, col, row;
+    int k;
+    Grid grid;
+    int col, row;
 };
 
 TEST(CellIndexTest, IndexTurnsIntoColumnAndRow) {
     // Where k / width ends in a half the row is still the whole quotient.
-    const IndexCase cases[] = {{38, 11, 5, 3}, {49, 11, 5, 4}, {60, 11, 5, 5}, {120, 11, 10, 10},
-                               {18, 8, 2, 2},  {28, 8, 4, 3},  {36, 8, 4, 4},  {44, 8, 4, 5}};
-    for (const IndexCase& c : cases) {
-        RecordingView view;
-        Game game(view);
-        game.Restart(c.width == 11 ? BoardType::English : BoardType::Spanish);
-        game.CellClick(c.k, c.width);
-        EXPECT_EQ(game.state().curCol, c.col) << "k=" << c.k;
-        EXPECT_EQ(game.state().curRow, c.row) << "k=" << c.k;
-    }
+    const IndexCase cases[] = {{38, Grid::Cross, 5, 3},  {49, Grid::Cross, 5, 4},
+                               {60, Grid::Cross, 5, 5},  {120, Grid::Cross, 10, 10},
+                               {18, Grid::Square, 2, 2}, {28, Grid::Square, 4, 3},
+                               {36, Grid::Square, 4, 4}, {44, Grid::Square, 4, 5}};
+    for (const IndexCase& c : cases)
+        EXPECT_EQ(CellOfIndex(c.k, c.grid), (GridCell{c.col, c.row})) << "k=" << c.k;
 }
 
 // One click from a prepared situation: the clicks before it set the scene.
@@ -49,32 +47,32 @@ TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
     const ClickCase& c = GetParam();
     const int w = GridWidthOf(c.type);
     GameState start = FreshState(c.type);
-    for (int k : c.holes) start.board.set(k % w, k / w, CellState::Hole);
+    for (int k : c.holes) start.board.Set(k % w, k / w, CellState::Hole);
     RecordingView view;
     Game game(view, start);
-    for (int k : c.before) game.CellClick(k, w);
+    for (int k : c.before) game.CellClick(k, GridOf(c.type));
 
-    const Board board = game.state().board;
-    const int remaining = game.state().remaining;
+    const Board board = game.State().board;
+    const int remaining = game.State().remaining;
     const std::string caption = view.caption;
     const std::string record = view.record;
-    const int selCol = game.state().selCol, selRow = game.state().selRow;
-    const S selBefore = game.state().selection;
+    const int selCol = game.State().selCol, selRow = game.State().selRow;
+    const S selBefore = game.State().selection;
     view.ClearLog();
 
-    game.CellClick(c.k, w);
+    game.CellClick(c.k, GridOf(c.type));
 
-    EXPECT_EQ(game.state().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().selection, c.selectionAfter);
     EXPECT_EQ(view.paints, c.paints);
-    EXPECT_EQ(game.state().board != board, c.boardChanges);
+    EXPECT_EQ(game.State().board != board, c.boardChanges);
     // Only a jump moves the count and the record, and no case here jumps.
-    EXPECT_EQ(game.state().remaining, remaining);
+    EXPECT_EQ(game.State().remaining, remaining);
     EXPECT_EQ(view.caption, caption);
     EXPECT_EQ(view.record, record);
     EXPECT_EQ(view.victoryDialogs, 0);
     if (selBefore == S::Selected && c.selectionAfter == S::Selected) {
-        EXPECT_EQ(game.state().selCol, selCol);
-        EXPECT_EQ(game.state().selRow, selRow);
+        EXPECT_EQ(game.State().selCol, selCol);
+        EXPECT_EQ(game.State().selRow, selRow);
     }
 }
 
@@ -97,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   18,
                   S::Idle,
-                  {{18, 8, Tile::ball3}},
+                  {{18, Grid::Square, Tile::Hole}},
                   true},
         ClickCase{"PickUpAMarbleThatCanJump",
                   BoardType::English,
@@ -105,19 +103,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   k38,
                   S::Selected,
-                  {{k38, 11, Tile::ball2}},
+                  {{k38, Grid::Cross, Tile::PickedUpMarble}},
                   false},
         ClickCase{"MarbleWithNoJumpIsRefused", BoardType::English, {}, {}, 26, S::Idle, {}, false},
         ClickCase{"HoleWhileIdleIsRefused", BoardType::English, {}, {}, 60, S::Idle, {}, false},
-        ClickCase{
-            "PutBack", BoardType::English, {}, {k38}, k38, S::Idle, {{k38, 11, Tile::ball}}, false},
+        ClickCase{"PutBack",
+                  BoardType::English,
+                  {},
+                  {k38},
+                  k38,
+                  S::Idle,
+                  {{k38, Grid::Cross, Tile::Marble}},
+                  false},
         ClickCase{"PickUpAgainAfterPutBack",
                   BoardType::English,
                   {},
                   {k38, k38},
                   k38,
                   S::Selected,
-                  {{k38, 11, Tile::ball2}},
+                  {{k38, Grid::Cross, Tile::PickedUpMarble}},
                   false},
         // (7, 5) could jump too, yet the first marble stays picked up.
         ClickCase{
@@ -154,23 +158,23 @@ TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
     Game game(view);
     game.Restart(BoardType::English);
 
-    game.CellClick(38, 11);
-    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, 11, Tile::ball2}}));
+    game.CellClick(38, Grid::Cross);
+    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, Grid::Cross, Tile::PickedUpMarble}}));
     view.ClearLog();
 
-    game.CellClick(60, 11);
+    game.CellClick(60, Grid::Cross);
     // From, landing, then the marble jumped over, in that order.
-    EXPECT_EQ(
-        view.paints,
-        (std::vector<Paint>{{38, 11, Tile::ball3}, {60, 11, Tile::ball}, {49, 11, Tile::ball3}}));
+    EXPECT_EQ(view.paints, (std::vector<Paint>{{38, Grid::Cross, Tile::Hole},
+                                               {60, Grid::Cross, Tile::Marble},
+                                               {49, Grid::Cross, Tile::Hole}}));
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, view.record.size() - 1);
     EXPECT_EQ(view.caption, "あと 31個");
-    EXPECT_EQ(game.state().remaining, 31);
-    EXPECT_EQ(game.state().selection, S::Idle);
-    EXPECT_EQ(game.state().board.at(5, 3), CellState::Hole);
-    EXPECT_EQ(game.state().board.at(5, 4), CellState::Hole);
-    EXPECT_EQ(game.state().board.at(5, 5), CellState::Marble);
+    EXPECT_EQ(game.State().remaining, 31);
+    EXPECT_EQ(game.State().selection, S::Idle);
+    EXPECT_EQ(game.State().board.At(5, 3), CellState::Hole);
+    EXPECT_EQ(game.State().board.At(5, 4), CellState::Hole);
+    EXPECT_EQ(game.State().board.At(5, 5), CellState::Marble);
 }
 
 TEST(ClickTest, JumpsInAllFourDirections) {
@@ -187,9 +191,9 @@ TEST(ClickTest, JumpsInAllFourDirections) {
         RecordingView view;
         Game game(view);
         game.Restart(BoardType::English);
-        game.CellClick(d.from, 11);
-        game.CellClick(d.to, 11);
-        EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::ball3)) << d.line;
+        game.CellClick(d.from, Grid::Cross);
+        game.CellClick(d.to, Grid::Cross);
+        EXPECT_EQ(view.tiles11[d.over], static_cast<int>(Tile::Hole)) << d.line;
         EXPECT_EQ(view.record, std::string(d.line) + "\r\n");
     }
 }
@@ -197,25 +201,28 @@ TEST(ClickTest, JumpsInAllFourDirections) {
 TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
     struct Stray {
         BoardType type;
-        int k, width;
+        int k;
+        Grid grid;
     };
     // The Spanish board keeps a French board's leftovers in columns 8..10: a
     // stray 11-wide click there must not play on them.
-    const Stray strays[] = {
-        {BoardType::Spanish, 5 + 11 * 5, 11}, {BoardType::Spanish, 8 + 11 * 5, 11},
-        {BoardType::English, 18, 8},          {BoardType::English, -1, 11},
-        {BoardType::English, 121, 11},        {BoardType::Spanish, 64, 8},
-        {BoardType::English, 38, 0},          {BoardType::English, 143, 12}};
+    const Stray strays[] = {{BoardType::Spanish, 5 + 11 * 5, Grid::Cross},
+                            {BoardType::Spanish, 8 + 11 * 5, Grid::Cross},
+                            {BoardType::English, 18, Grid::Square},
+                            {BoardType::English, -1, Grid::Cross},
+                            {BoardType::English, 121, Grid::Cross},
+                            {BoardType::Spanish, 64, Grid::Square},
+                            {BoardType::Spanish, -1, Grid::Square}};
     for (const Stray& s : strays) {
         RecordingView view;
         Game game(view);
         game.Restart(BoardType::French);
         game.Restart(s.type);
-        const GameState before = game.state();
-        game.CellClick(s.k, s.width);
-        EXPECT_TRUE(view.paints.empty()) << s.k << "/" << s.width;
-        EXPECT_EQ(game.state().board, before.board);
-        EXPECT_EQ(game.state().selection, before.selection);
+        const GameState before = game.State();
+        game.CellClick(s.k, s.grid);
+        EXPECT_TRUE(view.paints.empty()) << s.k << "/" << static_cast<int>(s.grid);
+        EXPECT_EQ(game.State().board, before.board);
+        EXPECT_EQ(game.State().selection, before.selection);
     }
 }
 
@@ -223,32 +230,32 @@ TEST(ClickTest, SpanishOpeningThenThePickUp) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::Spanish);
-    game.CellClick(0, 8);  // outside the square: still waiting
-    EXPECT_EQ(game.state().selection, S::ChooseFirst);
-    game.CellClick(18, 8);
-    EXPECT_EQ(game.state().board.at(2, 2), CellState::Hole);
+    game.CellClick(0, Grid::Square);  // outside the square: still waiting
+    EXPECT_EQ(game.State().selection, S::ChooseFirst);
+    game.CellClick(18, Grid::Square);
+    EXPECT_EQ(game.State().board.At(2, 2), CellState::Hole);
     EXPECT_EQ(view.caption, "あと 15個");
     EXPECT_EQ(view.record, "");
-    game.CellClick(34, 8);  // (2, 4) jumps up over (2, 3) into (2, 2)
-    EXPECT_EQ(game.state().selection, S::Selected);
-    EXPECT_EQ(CountMarbles(game.state()), 15);
+    game.CellClick(34, Grid::Square);  // (2, 4) jumps up over (2, 3) into (2, 2)
+    EXPECT_EQ(game.State().selection, S::Selected);
+    EXPECT_EQ(CountMarbles(game.State()), 15);
 }
 
 TEST(ClickTest, DeadEndRefusesEveryClickSilently) {
     GameState start = FreshState(BoardType::Spanish);
     // Two lone marbles apart from each other: no jump is open anywhere.
     for (int r = 2; r <= 5; ++r)
-        for (int c = 2; c <= 5; ++c) start.board.set(c, r, CellState::Hole);
-    start.board.set(2, 2, CellState::Marble);
-    start.board.set(5, 5, CellState::Marble);
+        for (int c = 2; c <= 5; ++c) start.board.Set(c, r, CellState::Hole);
+    start.board.Set(2, 2, CellState::Marble);
+    start.board.Set(5, 5, CellState::Marble);
     start.selection = S::Idle;
     RecordingView view;
     Game game(view, start);
-    const GameState before = game.state();
-    for (int k = 0; k < 64; ++k) game.CellClick(k, 8);
+    const GameState before = game.State();
+    for (int k = 0; k < 64; ++k) game.CellClick(k, Grid::Square);
     EXPECT_TRUE(view.paints.empty());
-    EXPECT_EQ(game.state().board, before.board);
-    EXPECT_EQ(game.state().selection, S::Idle);
+    EXPECT_EQ(game.State().board, before.board);
+    EXPECT_EQ(game.State().selection, S::Idle);
     EXPECT_EQ(view.victoryDialogs, 0);
 }
 

@@ -38,8 +38,8 @@ std::string HelpFolder() { return kHelpFile.substr(0, kHelpFile.rfind('/') + 1);
 // often the victory dialog opened.
 class TallyView : public GameView {
 public:
-    void PaintCell(int, int, Tile) override {}
-    void DrawBoard() override {}
+    void PaintCell(int, Grid, Tile) override {}
+    void DrawBoard(const BoardDrawing&) override {}
     void SetCountCaption(const std::string& text) override { caption = text; }
     void ShowRecord(const std::string& text, std::size_t) override { record = text; }
     void ShowMessage(const std::string&) override {}
@@ -64,7 +64,7 @@ ColourCounts CountColours(const GameState& s) {
     ColourCounts n{0, 0, 0};
     for (int row = 2; row <= 8; ++row)
         for (int col = 2; col <= 8; ++col)
-            if (s.board.at(col, row) == CellState::Marble) ++n[(col - 2 + row - 2) % 3];
+            if (s.board.At(col, row) == CellState::Marble) ++n[(col - 2 + row - 2) % 3];
     return n;
 }
 
@@ -72,21 +72,21 @@ TEST(HelpFactsTest, FrenchJumpsFlipEveryColourSoTheBestEndIsTwoMarblesOfOneColou
     TallyView view;
     Game game(view);
     game.Restart(BoardType::French);
-    ColourCounts counts = CountColours(game.state());
+    ColourCounts counts = CountColours(game.State());
     // "三色とも12個ずつ": 36 marbles, the red centre empty.
     EXPECT_EQ(counts, (ColourCounts{12, 12, 12}));
 
-    const std::vector<Move> game2 = FindGameDownTo(game.state(), 2);
+    const std::vector<Move> game2 = FindGameDownTo(game.State(), 2);
     ASSERT_EQ(game2.size(), 34u) << "two marbles cannot be reached";
     for (const Move& m : game2) {
         PlayByClicks(game, m);
-        const ColourCounts after = CountColours(game.state());
+        const ColourCounts after = CountColours(game.State());
         // Each colour gains or loses exactly one marble, so all three
         // change between even and odd together.
         for (int c = 0; c < 3; ++c) EXPECT_EQ(std::abs(after[c] - counts[c]), 1) << "colour " << c;
         counts = after;
     }
-    EXPECT_EQ(game.state().remaining, 2);
+    EXPECT_EQ(game.State().remaining, 2);
     EXPECT_EQ(view.caption, "あと 2個");
     EXPECT_EQ(view.victories, 0);
     // Two marbles with the start's even counts: both on one colour.
@@ -107,12 +107,12 @@ TEST(HelpFactsTest, SquareCanBeWonOnlyAfterTakingAnEdgeMarbleThatIsNoCorner) {
             TallyView view;
             Game game(view);
             game.Restart(BoardType::Spanish);
-            game.CellClick(col + 2 + 8 * (row + 2), 8);
-            ASSERT_EQ(game.state().board.at(col + 2, row + 2), CellState::Hole);
+            game.CellClick(col + 2 + 8 * (row + 2), Grid::Square);
+            ASSERT_EQ(game.State().board.At(col + 2, row + 2), CellState::Hole);
             // The search remembers every position it has given up on, and 15
             // marbles on 16 holes make fewer than 2^16 positions: within that
             // many steps it has seen them all, so "none" is the whole answer.
-            const std::vector<Move> moves = FindWinningGame(game.state(), 1L << 16);
+            const std::vector<Move> moves = FindWinningGame(game.State(), 1L << 16);
             const bool wins = kOpenings[row][col] == 'w';
             ASSERT_EQ(!moves.empty(), wins);
             for (const Move& m : moves) PlayByClicks(game, m);
@@ -177,8 +177,8 @@ TEST(HelpFactsTest, EnglishSolutionInTheHelpWinsWithTheLastMarbleInTheCentre) {
         ASSERT_EQ(view.record, lines) << "at " << j.text;
     }
     EXPECT_EQ(view.victories, 1);
-    EXPECT_EQ(game.state().remaining, 1);
-    EXPECT_EQ(game.state().board.at(5, 5), CellState::Marble);
+    EXPECT_EQ(game.State().remaining, 1);
+    EXPECT_EQ(game.State().board.At(5, 5), CellState::Marble);
 }
 
 // ---------------------------------------------------------------- markup

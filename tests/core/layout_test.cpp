@@ -39,12 +39,12 @@ TEST_P(FreshBoardTest, MatchesItsLayoutCountAndCaption) {
 
     for (int r = 0; r < want.width; ++r) {
         std::string row;
-        for (int c = 0; c < want.width; ++c) row += Symbol(game.state().board.at(c, r));
+        for (int c = 0; c < want.width; ++c) row += Symbol(game.State().board.At(c, r));
         EXPECT_EQ(row, (*want.rows)[r]) << "row " << r;
     }
     EXPECT_EQ(GridWidthOf(want.type), want.width);
-    EXPECT_EQ(game.state().remaining, want.remaining);
-    EXPECT_EQ(CountMarbles(game.state()), want.marbles);
+    EXPECT_EQ(game.State().remaining, want.remaining);
+    EXPECT_EQ(CountMarbles(game.State()), want.marbles);
     EXPECT_EQ(view.caption, want.caption);
     EXPECT_EQ(view.record, "");
     EXPECT_TRUE(view.paints.empty()) << "a restart paints no single cell: it draws the board";
@@ -76,7 +76,7 @@ TEST(LayoutTest, EveryPlayingCellHasTwoRingsOfOffBoardRoom) {
         const int w = GridWidthOf(type);
         for (int r = 0; r < w; ++r)
             for (int c = 0; c < w; ++c) {
-                if (game.state().board.at(c, r) == CellState::OffBoard) continue;
+                if (game.State().board.At(c, r) == CellState::OffBoard) continue;
                 EXPECT_TRUE(c >= 2 && c <= w - 3 && r >= 2 && r <= w - 3)
                     << "type " << static_cast<int>(type) << " cell " << c << "," << r;
             }
@@ -87,12 +87,12 @@ TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::French);
-    const Board before = game.state().board;
+    const Board before = game.State().board;
     game.Restart(BoardType::Spanish);
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c) {
             if (c >= 8 || r >= 8) {
-                EXPECT_EQ(game.state().board.at(c, r), before.at(c, r));
+                EXPECT_EQ(game.State().board.At(c, r), before.At(c, r));
             }
         }
 }
@@ -103,18 +103,18 @@ TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
     // (7, 4) can now jump left over (6, 4) into the emptied (5, 4).
-    game.CellClick(7 + 11 * 4, 11);
-    ASSERT_EQ(game.state().selection, SelectionState::Selected);
+    game.CellClick(7 + 11 * 4, Grid::Cross);
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
 
-    const Board mid = game.state().board;
+    const Board mid = game.State().board;
     game.SetUpBoard();
-    EXPECT_NE(game.state().board, mid);
-    EXPECT_EQ(game.state().remaining, 32);
+    EXPECT_NE(game.State().board, mid);
+    EXPECT_EQ(game.State().remaining, 32);
     EXPECT_EQ(view.caption, "あと 32個");
     EXPECT_EQ(view.record, "");
-    EXPECT_EQ(game.state().selection, SelectionState::Selected);
-    EXPECT_EQ(game.state().selCol, 7);
-    EXPECT_EQ(game.state().selRow, 4);
+    EXPECT_EQ(game.State().selection, SelectionState::Selected);
+    EXPECT_EQ(game.State().selCol, 7);
+    EXPECT_EQ(game.State().selRow, 4);
 }
 
 }  // namespace

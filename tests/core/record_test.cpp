@@ -42,8 +42,8 @@ TEST(MoveRecordTest, TheRecordIsTheGamesAndTheViewShowsIt) {
     view.record = "stale";
     Game game(view, start);
     game.AppendMoveRecord(6, 6, 4, 6);
-    EXPECT_EQ(game.state().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
-    EXPECT_EQ(game.state().recordCaret, 19u);
+    EXPECT_EQ(game.State().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
+    EXPECT_EQ(game.State().recordCaret, 19u);
     EXPECT_EQ(view.record, "X\r\n( 6, 6)-( 4, 6)\r\n");
     EXPECT_EQ(view.caret, 19u);
 }
@@ -52,10 +52,10 @@ TEST(MoveRecordTest, OnlyJumpsWriteAndEverySetUpEmpties) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::Spanish);
-    game.CellClick(18, 8);  // the opening removal is no jump
+    game.CellClick(18, Grid::Square);  // the opening removal is no jump
     EXPECT_EQ(view.record, "");
-    game.CellClick(20, 8);  // (4, 2) picked up ...
-    game.CellClick(20, 8);  // ... and put back
+    game.CellClick(20, Grid::Square);  // (4, 2) picked up ...
+    game.CellClick(20, Grid::Square);  // ... and put back
     EXPECT_EQ(view.record, "");
     ClickJump(game, 4, 2, 2, 2);
     EXPECT_EQ(view.record, "( 2, 0)-( 0, 0)\r\n");

@@ -19,8 +19,8 @@ public:
     const Game* game = nullptr;
     std::vector<std::string> log;
 
-    void DrawBoard() override {
-        RecordingView::DrawBoard();
+    void DrawBoard(const BoardDrawing& drawing) override {
+        RecordingView::DrawBoard(drawing);
         log.push_back("draw " + Marbles() + Selection());
     }
     void ShowMessage(const std::string& text) override {
@@ -37,9 +37,9 @@ public:
     }
 
 private:
-    std::string Marbles() const { return std::to_string(CountMarbles(game->state())); }
+    std::string Marbles() const { return std::to_string(CountMarbles(game->State())); }
     std::string Selection() const {
-        return " selection " + std::to_string(static_cast<int>(game->state().selection));
+        return " selection " + std::to_string(static_cast<int>(game->State().selection));
     }
 };
 
@@ -60,14 +60,14 @@ TEST_P(RestartTest, SetsUpDrawsTellsThenSelects) {
     Game game(view);
     view.game = &game;
     game.Restart(BoardType::English);
-    game.CellClick(5 + 11 * 3, 11);
-    ASSERT_EQ(game.state().selection, SelectionState::Selected);
+    game.CellClick(5 + 11 * 3, Grid::Cross);
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
     view.log.clear();
 
     game.Restart(c.type);
     EXPECT_EQ(view.log, c.log);
-    EXPECT_EQ(game.state().boardType, c.type);
-    EXPECT_EQ(game.state().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().boardType, c.type);
+    EXPECT_EQ(game.State().selection, c.selectionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,20 +98,31 @@ TEST(RestartTest, OnlyTheSpanishBoardTellsHowToStart) {
                                  3, "はじめにとるグラス玉をクリックしてからゲーム開始です。"));
 }
 
-// What a drawing gives each cell: 'o' ball, '.' ball3, '#' ball4, '-' none.
-std::vector<std::string> Drawn(BoardType type, const Board& board) {
-    const int w = GridWidthOf(type);
+// What a drawing gives each cell: 'o' marble, '@' picked-up marble, '.' hole,
+// '#' plain wood, '-' none.
+std::vector<std::string> Drawn(const std::vector<std::optional<Tile>>& tiles) {
+    int w = 0;
+    while (w * w < static_cast<int>(tiles.size())) ++w;
     std::vector<std::string> rows(w, std::string(w, '-'));
     for (int k = 0; k < w * w; ++k) {
-        const std::optional<Tile> tile = DrawnTile(type, board, k);
-        if (!tile) continue;
+        if (!tiles[k]) continue;
         const char symbols[] = {'o', '@', '.', '#'};
-        rows[k / w][k % w] = symbols[static_cast<int>(*tile)];
+        rows[k / w][k % w] = symbols[static_cast<int>(*tiles[k])];
     }
     return rows;
 }
 
-TEST(DrawnTileTest, FreshBoardsAsDrawnInTheRules) {
+// The tile of every cell of the grid of `state`'s board, as TileOfCell
+// gives it with the state's own pick-up.
+std::vector<std::optional<Tile>> TilesNow(const GameState& state) {
+    const int w = GridWidthOf(state.boardType);
+    std::vector<std::optional<Tile>> tiles;
+    for (int k = 0; k < w * w; ++k)
+        tiles.push_back(TileOfCell(state.boardType, state.board, PickedUpOf(state), k));
+    return tiles;
+}
+
+TEST(BoardDrawingTest, FreshBoardsAsDrawnInTheRules) {
     // Only the English board has plain wood: the French board's inner corners.
     const std::vector<std::string> english = {
         "-----------", "-----------", "----ooo----", "---#ooo#---", "--ooooooo--", "--ooo.ooo--",
@@ -121,22 +132,47 @@ TEST(DrawnTileTest, FreshBoardsAsDrawnInTheRules) {
         "--ooooooo--", "---ooooo---", "----ooo----", "-----------", "-----------"};
     const std::vector<std::string> spanish = {"--------", "--------", "--oooo--", "--oooo--",
                                               "--oooo--", "--oooo--", "--------", "--------"};
-    EXPECT_EQ(Drawn(BoardType::English, FreshState(BoardType::English).board), english);
-    EXPECT_EQ(Drawn(BoardType::French, FreshState(BoardType::French).board), french);
-    EXPECT_EQ(Drawn(BoardType::Spanish, FreshState(BoardType::Spanish).board), spanish);
+    const struct {
+        BoardType type;
+        Grid grid;
+        const std::vector<std::string>& rows;
+    } cases[] = {{BoardType::English, Grid::Cross, english},
+                 {BoardType::French, Grid::Cross, french},
+                 {BoardType::Spanish, Grid::Square, spanish}};
+    for (const auto& c : cases) {
+        RecordingView view;
+        Game game(view);
+        game.Restart(c.type);
+        EXPECT_EQ(view.drawing.board, c.type);
+        EXPECT_EQ(view.drawing.grid, c.grid);
+        EXPECT_EQ(Drawn(view.drawing.tiles), c.rows);
+    }
 }
 
-TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
+TEST(BoardDrawingTest, ARestartWithAMarblePickedUpDrawsNoPickUp) {
+    RecordingView view;
+    Game game(view);
+    game.Restart(BoardType::English);
+    game.CellClick(5 + 11 * 3, Grid::Cross);  // picked up
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    game.Restart();
+    EXPECT_EQ(Drawn(view.drawing.tiles)[3], "---#ooo#---");
+}
+
+TEST(TileOfCellTest, FollowsTheBoardAndThePickUp) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
-    game.CellClick(7 + 11 * 4, 11);  // picked up
-    ASSERT_EQ(game.state().selection, SelectionState::Selected);
-    const std::vector<std::string> rows = Drawn(BoardType::English, game.state().board);
+    game.CellClick(7 + 11 * 4, Grid::Cross);  // picked up
+    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    const std::vector<std::string> rows = Drawn(TilesNow(game.State()));
     EXPECT_EQ(rows[3], "---#o.o#---");
-    EXPECT_EQ(rows[4], "--ooo.ooo--");
+    EXPECT_EQ(rows[4], "--ooo.o@o--");
     EXPECT_EQ(rows[5], "--ooooooo--");
+    // Every cell a click painted shows what the function gives it now.
+    for (const RecordingView::Paint& paint : view.paints)
+        EXPECT_EQ(view.tiles11[paint.k], static_cast<int>(*TilesNow(game.State())[paint.k]));
 }
 
 // What a window must have drawn before it shows a board, read off the
@@ -144,17 +180,17 @@ TEST(DrawnTileTest, FollowsTheBoardAndNeverShowsAPickUp) {
 // French marbles and its centre hole; the square board marbles only.
 TEST(TilesOfRestartTest, EachBoardNeedsTheTilesOfItsFreshDrawing) {
     EXPECT_EQ(TilesOfRestart(BoardType::English),
-              (std::vector<Tile>{Tile::ball, Tile::ball3, Tile::ball4}));
-    EXPECT_EQ(TilesOfRestart(BoardType::French), (std::vector<Tile>{Tile::ball, Tile::ball3}));
-    EXPECT_EQ(TilesOfRestart(BoardType::Spanish), std::vector<Tile>{Tile::ball});
+              (std::vector<Tile>{Tile::Marble, Tile::Hole, Tile::PlainWood}));
+    EXPECT_EQ(TilesOfRestart(BoardType::French), (std::vector<Tile>{Tile::Marble, Tile::Hole}));
+    EXPECT_EQ(TilesOfRestart(BoardType::Spanish), std::vector<Tile>{Tile::Marble});
 }
 
-TEST(DrawnTileTest, CellsOutsideTheGridGetNothing) {
+TEST(TileOfCellTest, CellsOutsideTheGridGetNothing) {
     const Board board = FreshState(BoardType::Spanish).board;
-    EXPECT_FALSE(DrawnTile(BoardType::Spanish, board, -1));
-    EXPECT_FALSE(DrawnTile(BoardType::Spanish, board, 64));
-    EXPECT_TRUE(DrawnTile(BoardType::English, FreshState(BoardType::English).board, 120) ==
-                std::nullopt);
+    EXPECT_FALSE(TileOfCell(BoardType::Spanish, board, std::nullopt, -1));
+    EXPECT_FALSE(TileOfCell(BoardType::Spanish, board, std::nullopt, 64));
+    EXPECT_TRUE(TileOfCell(BoardType::English, FreshState(BoardType::English).board, std::nullopt,
+                           120) == std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -39,5 +40,64 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
         Case{"four_byte_kept", "\xF0\x9F\x8E\xB2", "\xF0\x9F\x8E\xB2"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// UTF-8 of one code point, written out here apart from the decoder.
+std::string Utf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+std::string Escaped(char32_t cp) {
+    switch (cp) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    }
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(cp));
+    return escape;
+}
+
+// Every character that hides itself, as runs of code points, first to last.
+struct HiddenRun {
+    char32_t first, last;
+};
+constexpr HiddenRun kHidden[] = {
+    {0x0000, 0x001F},  // C0 controls
+    {0x007F, 0x009F},  // DEL and C1 controls
+    {0x061C, 0x061C},  // Arabic letter mark
+    {0x200B, 0x200F},  // zero width space, non-joiner, joiner; LRM, RLM
+    {0x2028, 0x202E},  // line and paragraph separators; embeddings, overrides
+    {0x2066, 0x2069},  // isolates
+    {0xFEFF, 0xFEFF},  // zero width no-break space
+};
+
+TEST(VisibleTextRangeTest, EveryHiddenCharacterIsEscapedAndItsNeighboursAreNot) {
+    for (const HiddenRun& run : kHidden) {
+        for (char32_t cp = run.first; cp <= run.last; ++cp)
+            EXPECT_EQ(quorvel::VisibleText("a" + Utf8(cp) + "b"), "a" + Escaped(cp) + "b")
+                << std::hex << static_cast<unsigned>(cp);
+        // The characters just outside each run show as themselves.
+        for (const char32_t cp : {run.first - 1, run.last + 1}) {
+            if (run.first == 0 && cp == run.first - 1) continue;
+            EXPECT_EQ(quorvel::VisibleText(Utf8(cp)), Utf8(cp))
+                << std::hex << static_cast<unsigned>(cp);
+        }
+    }
+}
 
 }  // namespace

@@ -17,21 +17,21 @@ namespace {
 // Plays `moves` by clicks and checks the victory dialog comes once, after the
 // caption shows 1, and that the finished board then refuses every click.
 void PlayToTheEnd(Game& game, RecordingView& view, const std::vector<Move>& moves) {
-    const int w = GridWidthOf(game.state().boardType);
+    const int w = GridWidthOf(game.State().boardType);
     for (const Move& m : moves) {
         EXPECT_EQ(view.victoryDialogs, 0);
         ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
     }
     EXPECT_EQ(view.victoryDialogs, 1);
     EXPECT_EQ(view.captionAtVictory, "あと 1個");
-    EXPECT_EQ(game.state().remaining, 1);
-    EXPECT_EQ(CountMarbles(game.state()), 1);
+    EXPECT_EQ(game.State().remaining, 1);
+    EXPECT_EQ(CountMarbles(game.State()), 1);
 
-    const Board finished = game.state().board;
+    const Board finished = game.State().board;
     view.ClearLog();
-    for (int k = 0; k < w * w; ++k) game.CellClick(k, w);
+    for (int k = 0; k < w * w; ++k) game.CellClick(k, GridOf(game.State().boardType));
     EXPECT_TRUE(view.paints.empty());
-    EXPECT_EQ(game.state().board, finished);
+    EXPECT_EQ(game.State().board, finished);
     EXPECT_EQ(view.victoryDialogs, 1);
 }
 
@@ -43,7 +43,7 @@ TEST(WonGameTest, EnglishGameWinsIn31JumpsAndSaves529Bytes) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::English);
-    const std::vector<Move> moves = FindWinningGame(game.state());
+    const std::vector<Move> moves = FindWinningGame(game.State());
     ASSERT_EQ(moves.size(), 31u);
     PlayToTheEnd(game, view, moves);
     EXPECT_EQ(LineCount(view.record), 31u);
@@ -63,8 +63,8 @@ TEST(WonGameTest, SpanishGameWinsIn14JumpsAndSaves240Bytes) {
     int opening = -1;
     for (int k : {18, 19, 20, 21, 26, 27, 28, 29, 34, 35, 36, 37, 42, 43, 44, 45}) {
         game.Restart(BoardType::Spanish);
-        game.CellClick(k, 8);
-        moves = FindWinningGame(game.state());
+        game.CellClick(k, Grid::Square);
+        moves = FindWinningGame(game.State());
         if (!moves.empty()) {
             opening = k;
             break;
@@ -88,7 +88,7 @@ std::array<int, 6> ColourParities(const GameState& s) {
     int sum[3] = {0, 0, 0}, diff[3] = {0, 0, 0};
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c)
-            if (s.board.at(c, r) == CellState::Marble) {
+            if (s.board.At(c, r) == CellState::Marble) {
                 ++sum[(c + r) % 3];
                 ++diff[(c - r + 33) % 3];
             }
@@ -103,16 +103,16 @@ TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
     RecordingView view;
     Game game(view);
     game.Restart(BoardType::French);
-    const GameState start = game.state();
+    const GameState start = game.State();
     const std::array<int, 6> startParities = ColourParities(start);
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c) {
-            if (start.board.at(c, r) == CellState::OffBoard) continue;
+            if (start.board.At(c, r) == CellState::OffBoard) continue;
             GameState last = start;
             for (int rr = 0; rr < 11; ++rr)
                 for (int cc = 0; cc < 11; ++cc)
-                    if (last.board.at(cc, rr) != CellState::OffBoard)
-                        last.board.set(cc, rr,
+                    if (last.board.At(cc, rr) != CellState::OffBoard)
+                        last.board.Set(cc, rr,
                                        cc == c && rr == r ? CellState::Marble : CellState::Hole);
             EXPECT_NE(ColourParities(last), startParities) << "one marble at " << c << "," << r;
         }
@@ -121,10 +121,10 @@ TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
     ASSERT_EQ(moves.size(), 34u);
     for (const Move& m : moves) {
         ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
-        EXPECT_EQ(ColourParities(game.state()), startParities);
+        EXPECT_EQ(ColourParities(game.State()), startParities);
     }
-    EXPECT_EQ(game.state().remaining, 2);
-    EXPECT_EQ(CountMarbles(game.state()), 2);
+    EXPECT_EQ(game.State().remaining, 2);
+    EXPECT_EQ(CountMarbles(game.State()), 2);
     EXPECT_EQ(view.caption, "あと 2個");
     EXPECT_EQ(view.victoryDialogs, 0);
     EXPECT_EQ(LineCount(view.record), 34u);

@@ -9,17 +9,17 @@
 #include <QWindow>
 
 #include "app_fonts.h"
-#include "form3.h"
-#include "form4.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "modal_watch.h"
 
 namespace {
 
 void ShowDialog(const QString& name, QWidget* owner) {
     if (name == QLatin1String("Form3"))
-        Form3::ShowModal(owner);
+        AboutDialog::ShowModal(owner);
     else
-        Form4::ShowModal(owner);
+        VictoryDialog::ShowModal(owner);
 }
 
 QImage Picture(const QString& resource) {
@@ -169,7 +169,7 @@ private slots:
             clientWidth = w->width();
             w->close();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QCOMPARE(label1Text, QStringLiteral("Quorvel  Ver 1.0"));
         QCOMPARE(label1Font.family(), QStringLiteral("ＭＳ ゴシック"));
@@ -198,7 +198,7 @@ private slots:
             window = w->palette().color(QPalette::Window);
             w->close();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         const QImage icon = Picture(QStringLiteral(":/pictures/icon.bmp"));
         QCOMPARE(icon.size(), QSize(32, 32));
@@ -215,7 +215,7 @@ private slots:
             if (auto* button = w->findChild<QPushButton*>("Command1")) caption = button->text();
             w->close();
         });
-        Form4::ShowModal(&owner_);
+        VictoryDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         const QImage banner = Picture(QStringLiteral(":/pictures/congratulation.bmp"));
         QCOMPARE(banner.size(), QSize(290, 66));
@@ -249,7 +249,7 @@ private slots:
             QTest::keyClick(w->focusWidget(), Qt::Key_Space);
             closedBySpace = !dialog || !dialog->isVisible();
         });
-        Form3::ShowModal(&owner_);
+        AboutDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QCOMPARE(focusAtOpen, QStringLiteral("Picture1"));
         QVERIFY(openAfterKeys);
@@ -300,7 +300,7 @@ private slots:
             stops << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
             w->close();
         });
-        Form4::ShowModal(&owner_);
+        VictoryDialog::ShowModal(&owner_);
         QVERIFY(!watch.timedOut());
         QVERIFY(openAfterEscape);
         QCOMPARE(stops, QStringList({"Command1", "Command1"}));

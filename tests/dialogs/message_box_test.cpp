@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "app_fonts.h"
-#include "form3.h"
-#include "form4.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "message_box.h"
 #include "modal_watch.h"
 
@@ -93,8 +93,8 @@ private slots:
     }
 
     void okButtonLooksLikeTheDialogsButtons() {
-        Form3 about;
-        Form4 victory;
+        AboutDialog about;
+        VictoryDialog victory;
         QPushButton* aboutOk = Command1(about);
         QPushButton* victoryOk = Command1(victory);
         QVERIFY(aboutOk && victoryOk);

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
-#include "form1.h"
+#include "main_window.h"
 #include "message_box.h"
 #include "modal_watch.h"
 #include "platform/common_dialog.h"
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QDir::setCurrent(folder));
         QCOMPARE(mkfifo("f", 0644), 0);
-        Form1 window;
+        MainWindow window;
         window.show();
         const Seen seen =
             ReadBox([&] { window.findChild<QPushButton*>(QStringLiteral("Command3"))->click(); });

@@ -21,10 +21,9 @@ bool Wins(BoardType type, int opening, const std::vector<quorvel::Move>& moves) 
     quorvel::RecordingView view;
     quorvel::Game game(view);
     game.Restart(type);
-    const int w = quorvel::GridWidthOf(type);
-    if (opening >= 0) game.CellClick(opening, w);
+    if (opening >= 0) game.CellClick(opening, quorvel::GridOf(type));
     for (const auto& m : moves) quorvel::ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
-    return game.state().remaining == 1 && view.victoryDialogs == 1 &&
+    return game.State().remaining == 1 && view.victoryDialogs == 1 &&
            view.captionAtVictory == view.caption;
 }
 
@@ -60,10 +59,10 @@ int main(int argc, char** argv) {
         quorvel::Game game(view);
         game.Restart(type);
         if (opening >= 0) {
-            game.CellClick(opening, w);
-            if (game.state().selection != quorvel::SelectionState::Idle) continue;  // not a marble
+            game.CellClick(opening, quorvel::GridOf(type));
+            if (game.State().selection != quorvel::SelectionState::Idle) continue;  // not a marble
         }
-        const auto moves = quorvel::FindWinningGame(game.state());
+        const auto moves = quorvel::FindWinningGame(game.State());
         if (moves.empty() || !Wins(type, opening, moves)) continue;
         std::printf("width %d\n", w);
         if (opening >= 0) std::printf("open %d\n", opening);

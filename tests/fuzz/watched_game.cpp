@@ -26,13 +26,12 @@ public:
 
     void ShowVictoryDialog() override {
         RecordingView::ShowVictoryDialog();
-        marblesAtVictory = CountMarbles(game->state());
-        remainingAtVictory = game->state().remaining;
+        marblesAtVictory = CountMarbles(game->State());
+        remainingAtVictory = game->State().remaining;
     }
 };
 
-// Everything an event may change, leaving out the scratch values curCol,
-// curRow and checkResult, which a refused click is allowed to overwrite.
+// Everything an event may change.
 struct Observed {
     Board board;
     BoardType boardType;
@@ -65,11 +64,12 @@ public:
         try {
             switch (e.kind) {
             case EventKind::Click: {
-                const int inPlay = GridWidthOf(game_.state().boardType);
-                Click(e.k, e.otherGrid ? 19 - inPlay : inPlay);
+                const Grid inPlay = GridOf(game_.State().boardType);
+                const Grid other = inPlay == Grid::Cross ? Grid::Square : Grid::Cross;
+                Click(e.k, e.otherGrid ? other : inPlay);
                 break;
             }
-            case EventKind::Initialize: Restart(game_.state().boardType); break;
+            case EventKind::Initialize: Restart(game_.State().boardType); break;
             case EventKind::English: Restart(BoardType::English); break;
             case EventKind::Spanish: Restart(BoardType::Spanish); break;
             case EventKind::French: Restart(BoardType::French); break;
@@ -85,7 +85,7 @@ public:
 
 private:
     Observed Observe() const {
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         return {s.board,     s.boardType,          s.selection,  s.selCol,
                 s.selRow,    s.remaining,          view_.record, view_.caption,
                 view_.caret, view_.victoryDialogs, view_.paints};
@@ -107,12 +107,15 @@ private:
 
         const std::vector<const char*>& drawing = DrawingOf(type);
         width_ = static_cast<int>(drawing.size());
+        grid_ = width_ == 8 ? Grid::Square : Grid::Cross;
+        Require(view_.drawing.board == type && view_.drawing.grid == grid_,
+                "the restart drew another board or on another grid");
         int marbles = 0;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c) {
                 const char symbol = drawing[r][c];
                 marbles += symbol == 'O';
-                layout_.set(c, r,
+                layout_.Set(c, r,
                             symbol == 'O'   ? CellState::Marble
                             : symbol == '.' ? CellState::Hole
                                             : CellState::OffBoard);
@@ -125,11 +128,11 @@ private:
         victoriesBeforeGame_ = view_.victoryDialogs;
         freshSpanish_ = spanish;
 
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         bool laidOut = true;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c)
-                laidOut = laidOut && s.board.at(c, r) == layout_.at(c, r);
+                laidOut = laidOut && s.board.At(c, r) == layout_.At(c, r);
         Require(laidOut, "the restart did not lay out the board");
         // The Spanish count already leaves out the marble the opening click takes.
         Require(s.remaining == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
@@ -144,22 +147,23 @@ private:
     }
 
     // What the rules say a click does, worked out apart from the game.
-    Observed Predict(const Observed& before, int k, int width) const {
+    Observed Predict(const Observed& before, int k, Grid grid) const {
         Observed next = before;
         next.paints.clear();
-        if (width != width_ || k < 0 || k >= width * width) return next;  // reaches no cell
+        const int width = width_;
+        if (grid != grid_ || k < 0 || k >= width * width) return next;  // reaches no cell
 
         const int c = k % width, r = k / width;
         Board& b = next.board;
-        auto is = [&](int col, int row, CellState st) { return b.at(col, row) == st; };
-        auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, width, t}); };
+        auto is = [&](int col, int row, CellState st) { return b.At(col, row) == st; };
+        auto paint = [&](int cell, Tile t) { next.paints.push_back({cell, grid, t}); };
         if (is(c, r, CellState::OffBoard)) return next;
 
         switch (before.selection) {
         case SelectionState::ChooseFirst:
-            b.set(c, r, CellState::Hole);
+            b.Set(c, r, CellState::Hole);
             next.selection = SelectionState::Idle;
-            paint(k, Tile::ball3);
+            paint(k, Tile::Hole);
             break;
         case SelectionState::Idle: {
             bool open = false;
@@ -171,7 +175,7 @@ private:
             next.selection = SelectionState::Selected;
             next.selCol = c;
             next.selRow = r;
-            paint(k, Tile::ball2);
+            paint(k, Tile::PickedUpMarble);
             break;
         }
         case SelectionState::Selected: {
@@ -179,7 +183,7 @@ private:
             if (is(c, r, CellState::Marble)) {
                 if (c != sc || r != sr) break;
                 next.selection = SelectionState::Idle;
-                paint(k, Tile::ball);
+                paint(k, Tile::Marble);
                 break;
             }
             const int dist = std::abs(c - sc) + std::abs(r - sr);
@@ -187,12 +191,12 @@ private:
             const int oc = (c + sc) / 2, orow = (r + sr) / 2;
             if (!straight || !is(oc, orow, CellState::Marble)) break;
             next.selection = SelectionState::Idle;
-            b.set(sc, sr, CellState::Hole);
-            b.set(oc, orow, CellState::Hole);
-            b.set(c, r, CellState::Marble);
-            paint(sc + width * sr, Tile::ball3);
-            paint(k, Tile::ball);
-            paint(oc + width * orow, Tile::ball3);
+            b.Set(sc, sr, CellState::Hole);
+            b.Set(oc, orow, CellState::Hole);
+            b.Set(c, r, CellState::Marble);
+            paint(sc + width * sr, Tile::Hole);
+            paint(k, Tile::Marble);
+            paint(oc + width * orow, Tile::Hole);
             next.record += RecordLine(sc - 2, sr - 2, c - 2, r - 2) + "\r\n";
             next.caret = next.record.size() - 1;
             next.remaining -= 1;
@@ -204,11 +208,11 @@ private:
         return next;
     }
 
-    void Click(int k, int width) {
+    void Click(int k, Grid grid) {
         view_.ClearLog();
         const Observed before = Observe();
-        const Observed expected = Predict(before, k, width);
-        game_.CellClick(k, width);
+        const Observed expected = Predict(before, k, grid);
+        game_.CellClick(k, grid);
         const Observed after = Observe();
 
         if (after.remaining != before.remaining) ++jumpsSinceSetUp_, ++result.jumps;
@@ -218,7 +222,7 @@ private:
         const bool victory = after.victories != before.victories;
         result.victories += after.victories - before.victories;
 
-        const bool outside = width != width_ || k < 0 || k >= width * width;
+        const bool outside = grid != grid_ || k < 0 || k >= width_ * width_;
         if (outside) Require(after == before, "a click outside the grid in play was not refused");
         Require(after == expected, "the click did not do what the rules say");
         if (victory)
@@ -232,7 +236,7 @@ private:
     void Save() {
         view_.ClearLog();
         const Observed before = Observe();
-        const SaveResult r = SaveHistoryFile(game_.state().record);
+        const SaveResult r = SaveHistoryFile(game_.State().record);
         ++result.saves;
         const std::string folder = std::filesystem::current_path().string();
         Require(r.saved, "the save failed in a writable scratch directory");
@@ -249,12 +253,12 @@ private:
     // The game's invariants, checked against what the watcher saw rather
     // than against the rules.
     void CheckAlways() {
-        const GameState& s = game_.state();
+        const GameState& s = game_.State();
         bool sameShape = true;
         for (int r = 0; r < width_; ++r)
             for (int c = 0; c < width_; ++c)
-                sameShape = sameShape && (s.board.at(c, r) == CellState::OffBoard) ==
-                                             (layout_.at(c, r) == CellState::OffBoard);
+                sameShape = sameShape && (s.board.At(c, r) == CellState::OffBoard) ==
+                                             (layout_.At(c, r) == CellState::OffBoard);
         Require(sameShape, "a cell turned to or from OffBoard");
         Require(CountMarbles(s) == s.remaining + (freshSpanish_ ? 1 : 0),
                 "the marbles on the board do not match the count");
@@ -272,7 +276,7 @@ private:
         Require((view_.victoryDialogs > victoriesBeforeGame_) == (s.remaining == 1),
                 "one marble is left but the victory dialog did not open");
         if (s.selection == SelectionState::Selected)
-            Require(s.board.at(s.selCol, s.selRow) == CellState::Marble,
+            Require(s.board.At(s.selCol, s.selRow) == CellState::Marble,
                     "the picked-up marble is not on the board");
 
         // Every cell painted since the set-up shows what the board holds.
@@ -283,12 +287,12 @@ private:
             const int c = k % width_, r = k / width_;
             const bool picked =
                 s.selection == SelectionState::Selected && s.selCol == c && s.selRow == r;
-            const CellState cell = s.board.at(c, r);
+            const CellState cell = s.board.At(c, r);
             switch (static_cast<Tile>(tiles[k])) {
-            case Tile::ball: tilesAgree &= cell == CellState::Marble && !picked; break;
-            case Tile::ball2: tilesAgree &= picked; break;
-            case Tile::ball3: tilesAgree &= cell == CellState::Hole; break;
-            case Tile::ball4: tilesAgree = false; break;  // plain wood is DrawBoard's alone
+            case Tile::Marble: tilesAgree &= cell == CellState::Marble && !picked; break;
+            case Tile::PickedUpMarble: tilesAgree &= picked; break;
+            case Tile::Hole: tilesAgree &= cell == CellState::Hole; break;
+            case Tile::PlainWood: tilesAgree = false; break;  // plain wood is DrawBoard's alone
             }
         }
         Require(tilesAgree, "a painted cell does not show what the board holds");
@@ -298,6 +302,7 @@ private:
     Game game_;
     Board layout_;
     int width_ = 11;
+    Grid grid_ = Grid::Cross;
     int jumpsSinceSetUp_ = 0;
     int victoriesBeforeGame_ = 0;
     bool freshSpanish_ = false;

@@ -11,21 +11,22 @@ GameState FreshState(BoardType type) {
     RecordingView view;
     Game game(view);
     game.Restart(type);
-    return game.state();
+    return game.State();
 }
 
 int CountMarbles(const GameState& state) {
     const int w = GridWidthOf(state.boardType);
     int n = 0;
     for (int r = 0; r < w; ++r)
-        for (int c = 0; c < w; ++c) n += state.board.at(c, r) == CellState::Marble;
+        for (int c = 0; c < w; ++c) n += state.board.At(c, r) == CellState::Marble;
     return n;
 }
 
 void ClickJump(Game& game, int fromCol, int fromRow, int toCol, int toRow) {
-    const int w = GridWidthOf(game.state().boardType);
-    game.CellClick(fromCol + w * fromRow, w);
-    game.CellClick(toCol + w * toRow, w);
+    const BoardType type = game.State().boardType;
+    const int w = GridWidthOf(type);
+    game.CellClick(fromCol + w * fromRow, GridOf(type));
+    game.CellClick(toCol + w * toRow, GridOf(type));
 }
 
 namespace {
@@ -54,13 +55,13 @@ struct Search {
 void Prepare(const GameState& start, Search& s, Bits& position) {
     const Board& b = start.board;
     auto playing = [&](int c, int r) {
-        return c >= 2 && c <= 8 && r >= 2 && r <= 8 && b.at(c, r) != CellState::OffBoard;
+        return c >= 2 && c <= 8 && r >= 2 && r <= 8 && b.At(c, r) != CellState::OffBoard;
     };
     position = 0;
     for (int r = 2; r <= 8; ++r)
         for (int c = 2; c <= 8; ++c) {
             if (!playing(c, r)) continue;
-            if (b.at(c, r) == CellState::Marble) position |= Bits{1} << Bit(c, r);
+            if (b.At(c, r) == CellState::Marble) position |= Bits{1} << Bit(c, r);
             const int dc[] = {0, 0, -1, 1}, dr[] = {-1, 1, 0, 0};
             for (int d = 0; d < 4; ++d) {
                 const int oc = c + dc[d], orow = r + dr[d], tc = c + 2 * dc[d], tr = r + 2 * dr[d];

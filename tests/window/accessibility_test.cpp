@@ -1,27 +1,33 @@
 // The windows as an assistive tool finds them: the board in play as a table
 // of its holes, named by column and row and described by what they hold,
 // pressed like a click; the hidden controls out of reach; the dialogs and
-// the help text readable. The offscreen platform has no accessibility
-// bridge and so hears no announcements: the end-to-end test on the real
-// bus listens for those.
+// the help text readable; and every change of a hole or of the count, as
+// it is announced. The offscreen platform has no accessibility bridge: the
+// announcements are heard here by an update handler of the test's own, and
+// on the real bus by the end-to-end test.
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "board_drawings.h"
-#include "form1.h"
-#include "form4.h"
+#include "main_window.h"
+#include "victory_dialog.h"
 #include "image_cell.h"
 #include "modal_watch.h"
 #include "scratch_dir.h"
@@ -39,8 +45,8 @@ QAccessibleInterface* Iface(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QAccessibleInterface* Board(const Form1& window) {
-    QAccessibleInterface* area = Iface(window.clientArea());
+QAccessibleInterface* Board(const MainWindow& window) {
+    QAccessibleInterface* area = Iface(window.ClientArea());
     for (int i = 0; i < area->childCount(); ++i)
         if (area->child(i)->role() == QAccessible::Table) return area->child(i);
     return nullptr;
@@ -120,6 +126,47 @@ QAccessibleInterface* FindDescendant(QAccessibleInterface* root,
     return nullptr;
 }
 
+// What assistive tools are told while a Heard lives: for every change of a
+// cell's description, the cell's number and its description then; for every
+// change of a label's name, the label's name then.
+class Heard {
+public:
+    // As a screen reader does on a desktop, it turns accessibility on: the
+    // offscreen platform has the toolkit's plain accessibility, off until
+    // something listens.
+    Heard() {
+        lines().clear();
+        previous_ = QAccessible::installUpdateHandler(&Note);
+        Platform()->setActive(true);
+    }
+    ~Heard() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    // Everything heard since the last Take().
+    static QStringList Take() { return std::exchange(lines(), {}); }
+
+private:
+    static QStringList& lines() {
+        static QStringList heard;
+        return heard;
+    }
+    static void Note(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (!iface) return;
+        if (event->type() == QAccessible::DescriptionChanged)
+            if (const auto* cell = qobject_cast<ImageCell*>(event->object()))
+                lines() << QString::number(cell->Index()) + QLatin1Char(' ') +
+                               iface->text(QAccessible::Description);
+        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
+            lines() << iface->text(QAccessible::Name);
+    }
+    static QPlatformAccessibility* Platform() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -131,7 +178,7 @@ private slots:
         InstallAccessibility();
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -160,7 +207,7 @@ private slots:
                                Line(QAccessible::Table, board),
                                Line(QAccessible::Button, QStringLiteral("Initialize")),
                                Line(QAccessible::Button, QStringLiteral("Exit"))};
-        QCOMPARE(Listing(Iface(window_->clientArea())), want);
+        QCOMPARE(Listing(Iface(window_->ClientArea())), want);
     }
 
     void boardIsATableOfItsHoles_data() {
@@ -241,7 +288,7 @@ private slots:
         QList<QWidget*> hidden;
         for (const char* name :
              {"Label1", "Text1", "Command3", "Command4", "ball", "ball2", "ball3", "ball4"})
-            hidden << window_->clientArea()->findChild<QWidget*>(QLatin1String(name));
+            hidden << window_->ClientArea()->findChild<QWidget*>(QLatin1String(name));
         const char* other = shown == QLatin1String("Image1") ? "Image2" : "Image1";
         for (ImageCell* cell : Cells(*window_, other)) hidden << cell;
         for (QWidget* widget : hidden) {
@@ -260,14 +307,14 @@ private slots:
         for (ImageCell* cell : Cells(*window_, qPrintable(shown)))
             if (seen.count(cell) == 0)
                 QVERIFY2(Iface(cell)->actionInterface()->actionNames().isEmpty(),
-                         qPrintable(QString::number(cell->index())));
+                         qPrintable(QString::number(cell->Index())));
     }
 
     void recordPanelCannotBePressedOrWritten() {
         // Even a tool that got hold of the hidden controls can neither save
         // nor edit the record through them.
-        auto* save = window_->clientArea()->findChild<QPushButton*>(QStringLiteral("Command3"));
-        auto* record = window_->clientArea()->findChild<QWidget*>(QStringLiteral("Text1"));
+        auto* save = window_->ClientArea()->findChild<QPushButton*>(QStringLiteral("Command3"));
+        auto* record = window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Text1"));
         QSignalSpy clicked(save, &QPushButton::clicked);
         {
             // Should the press get through, its save writes here and its
@@ -291,20 +338,20 @@ private slots:
         QAccessibleInterface* from = board->tableInterface()->cellAt(1, 3);
         QAccessibleInterface* to = board->tableInterface()->cellAt(3, 3);
         QAccessibleInterface* count =
-            Iface(window_->clientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
+            Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
         QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行"));
         QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行"));
 
         Press(from);
-        QTRY_COMPARE(window_->state().selection, quorvel::SelectionState::Selected);
+        QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
-        QTRY_COMPARE(window_->state().remaining, 31);
+        QTRY_COMPARE(window_->PlayedGame().State().remaining, 31);
         QCOMPARE(from->text(QAccessible::Description), QStringLiteral("空き穴"));
         QCOMPARE(Description(board, 2, 3), QStringLiteral("空き穴"));
         QCOMPARE(to->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->state().record, std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 31個"));
 
         // The restart puts every hole back as it was.
@@ -313,13 +360,34 @@ private slots:
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 32個"));
     }
 
+    // A pick-up, a jump and a put-back by the mouse: each cell that changes
+    // is announced once, with what it then holds, and so is the new count.
+    void everyChangeOfAHoleAndOfTheCountIsAnnounced() {
+        const Heard heard;
+        QVERIFY(QAccessible::isActive());
+        Run(*window_, QStringLiteral("click 38"));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")});
+        Run(*window_, QStringLiteral("click 60"));
+        QCOMPARE(Heard::Take(),
+                 (QStringList{QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
+                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個")}));
+        // (3, 4), which could jump right into (5, 4), picked up and put back.
+        Run(*window_, QStringLiteral("click 47"));
+        Run(*window_, QStringLiteral("click 47"));
+        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
+                                             QStringLiteral("47 グラス玉")}));
+        // A refused click changes nothing and says nothing.
+        Run(*window_, QStringLiteral("click 0"));
+        QCOMPARE(Heard::Take(), QStringList{});
+    }
+
     void pickUpByMouseIsHeardAndPutBackByPress() {
         Run(*window_, QStringLiteral("click 38"));
         QAccessibleInterface* cell = Board(*window_)->tableInterface()->cellAt(1, 3);
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
         QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
     }
 
     void aPressWhileADialogIsOpenIsRefused() {
@@ -334,7 +402,7 @@ private slots:
         window_->findChild<QAction*>(QStringLiteral("Menu_Help_Version"))->trigger();
         QVERIFY(pressed);
         QTest::qWait(50);
-        QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
     }
 
@@ -373,7 +441,7 @@ private slots:
     }
 
     void victoryDialogSaysWhatItShows() {
-        Form4 victory(window_.get());
+        VictoryDialog victory(window_.get());
         QAccessibleInterface* dialog = Iface(&victory);
         QCOMPARE(Line(dialog->role(), dialog->text(QAccessible::Name)),
                  Line(QAccessible::Dialog, QStringLiteral("やったね！！")));
@@ -404,7 +472,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(AccessibilityTest)

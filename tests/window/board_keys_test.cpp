@@ -15,7 +15,7 @@
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "board_diagrams.h"
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 #include "window_driver.h"
 
@@ -40,7 +40,7 @@ private slots:
         InstallAccessibility();
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QApplication::setActiveWindow(window_.get());
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -139,11 +139,11 @@ private slots:
                  QStringLiteral("-----------/-----------/----ooo----/---#o.o#---/--ooo.ooo--/"
                                 "--ooooooo--/--ooooooo--/---#ooo#---/----ooo----/-----------/"
                                 "-----------"));
-        QCOMPARE(window_->state().remaining, 31);
+        QCOMPARE(window_->PlayedGame().State().remaining, 31);
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
     QPushButton* exit_ = nullptr;
     QPushButton* init_ = nullptr;
     std::vector<ImageCell*> cells_;

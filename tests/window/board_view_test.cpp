@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 #include "board_diagrams.h"
 #include "window_driver.h"
@@ -30,7 +30,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint)
-            painted.insert(static_cast<ImageCell*>(watched)->index());
+            painted.insert(static_cast<ImageCell*>(watched)->Index());
         return false;
     }
 };
@@ -43,7 +43,7 @@ class BoardViewTest : public QObject {
 private slots:
     void initTestCase() { SetUpAppFonts(); }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -90,7 +90,7 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 38);
-        QCOMPARE(window_->state().selection, SelectionState::Selected);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Selected);
         QString expected = kEnglish;
         expected[3 * 12 + 5] = QLatin1Char('@');
         QCOMPARE(Diagram(*window_, "Image1"), expected);
@@ -98,20 +98,20 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 60);
-        QCOMPARE(window_->state().selection, SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Idle);
         expected[3 * 12 + 5] = QLatin1Char('.');
         expected[4 * 12 + 5] = QLatin1Char('.');
         expected[5 * 12 + 5] = QLatin1Char('o');
         QCOMPARE(Diagram(*window_, "Image1"), expected);
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                  QStringLiteral("あと 31個"));
-        QCOMPARE(window_->state().record, std::string("( 3, 1)-( 3, 3)\r\n"));
+        QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         // The new count caption repaints its own box too, and the empty
         // border cells under it with it.
         std::set<int> changed{38, 49, 60};
         const QRect caption = window_->findChild<QLabel*>(QStringLiteral("Label2"))->geometry();
         for (ImageCell* cell : Cells(*window_, "Image1"))
-            if (cell->geometry().intersects(caption)) changed.insert(cell->index());
+            if (cell->geometry().intersects(caption)) changed.insert(cell->Index());
         QTRY_COMPARE(log.painted, changed);
     }
 
@@ -162,7 +162,7 @@ private slots:
         QFETCH(QPoint, releaseAt);
         for (const QString& step : before) Run(*window_, step);
         const QString diagram = Diagram(*window_, "Image1");
-        const quorvel::GameState state = window_->state();
+        const quorvel::GameState state = window_->PlayedGame().State();
         const QString caption = window_->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         // Every lead-in ends with a marble picked up.
         QCOMPARE(state.selection,
@@ -170,13 +170,13 @@ private slots:
 
         QWidget* target = PressAndRelease(*window_, at, releaseAt);
         auto* hit = qobject_cast<ImageCell*>(target);
-        QCOMPARE(hit ? hit->index() : -1, cell);
+        QCOMPARE(hit ? hit->Index() : -1, cell);
         if (hit) QCOMPARE(hit->objectName(), QStringLiteral("Image1"));
 
         QCOMPARE(Diagram(*window_, "Image1"), diagram);
-        QCOMPARE(window_->state().board, state.board);
-        QCOMPARE(window_->state().selection, state.selection);
-        QCOMPARE(window_->state().remaining, state.remaining);
+        QCOMPARE(window_->PlayedGame().State().board, state.board);
+        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
+        QCOMPARE(window_->PlayedGame().State().remaining, state.remaining);
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), caption);
     }
 
@@ -199,15 +199,15 @@ private slots:
         QSet<QString> seen;
         for (int k = 0; k < width * width; ++k) {
             const QPoint centre = window_test::ExpectedCellRect(width, k).center();
-            QWidget* under = window_->clientArea()->childAt(centre);
+            QWidget* under = window_->ClientArea()->childAt(centre);
             if (auto* c = qobject_cast<ImageCell*>(under)) seen << c->objectName();
         }
         QVERIFY(!seen.contains(hidden));
         // A click where the hidden grid's cell 0 lies reaches nothing.
-        const quorvel::GameState state = window_->state();
+        const quorvel::GameState state = window_->PlayedGame().State();
         ClickAt(*window_, window_test::ExpectedCellRect(width, 0).center());
-        QCOMPARE(window_->state().board, state.board);
-        QCOMPARE(window_->state().selection, state.selection);
+        QCOMPARE(window_->PlayedGame().State().board, state.board);
+        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
     }
 
     // The record box gives back exactly what the game wrote, and its caret
@@ -216,7 +216,7 @@ private slots:
         for (const char* step : {"click 38", "click 60", "click 47", "click 49"})
             Run(*window_, step);
         const std::string record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n";
-        QCOMPARE(window_->state().record, record);
+        QCOMPARE(window_->PlayedGame().State().record, record);
         auto* text = window_->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
         QCOMPARE(text->toPlainText(), QStringLiteral("( 3, 1)-( 3, 3)\n( 1, 2)-( 3, 2)\n"));
         // The game's caret, between the last CR and LF, is the end of the
@@ -224,12 +224,12 @@ private slots:
         QCOMPARE(text->textCursor().position(), 31);
         QCOMPARE(text->textCursor().selectionStart(), text->textCursor().selectionEnd());
         Run(*window_, "init");
-        QCOMPARE(window_->state().record, std::string());
+        QCOMPARE(window_->PlayedGame().State().record, std::string());
         QVERIFY(text->toPlainText().isEmpty());
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(BoardViewTest)

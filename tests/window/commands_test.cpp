@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "game_driver.h"
 #include "board_diagrams.h"
 #include "modal_watch.h"
@@ -29,11 +29,11 @@ namespace {
 const QString kOpening =
     QStringLiteral("message: はじめにとるグラス玉をクリックしてからゲーム開始です。");
 
-QString Caption(const Form1& window) {
+QString Caption(const MainWindow& window) {
     return window.findChild<QLabel*>(QStringLiteral("Label2"))->text();
 }
 
-bool RecordPanelHidden(const Form1& window) {
+bool RecordPanelHidden(const MainWindow& window) {
     for (const char* name : {"Label1", "Text1", "Command3", "Command4"})
         if (window.findChild<QWidget*>(QLatin1String(name))->isVisible()) return false;
     return true;
@@ -74,7 +74,7 @@ private slots:
         scratch_ = std::make_unique<QTemporaryDir>();
         QVERIFY(scratch_->isValid());
         QVERIFY(QDir::setCurrent(scratch_->path()));
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(seen, modals);
         QCOMPARE(Diagram(*window_, ShownGrid(*window_)), board);
         QCOMPARE(Caption(*window_), caption);
-        QCOMPARE(window_->state().selection, selection);
+        QCOMPARE(window_->PlayedGame().State().selection, selection);
     }
 
     void helpWithTheHelpFileOpensTheViewer() {
@@ -165,7 +165,7 @@ private slots:
         for (QWidget* top : QApplication::topLevelWidgets())
             viewers += top->objectName() == QLatin1String("HelpViewer") && top->isVisible();
         QCOMPARE(viewers, 1);
-        QCOMPARE(window_->state().selection, SelectionState::Selected);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Selected);
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
     }
 
@@ -177,7 +177,7 @@ private slots:
         QString board;
         SelectionState during = SelectionState::ChooseFirst;
         ModalWatch watch([&](QWidget* modal) {
-            during = window_->state().selection;
+            during = window_->PlayedGame().State().selection;
             board = Diagram(*window_, ShownGrid(*window_));
             seen.Note(modal);
         });
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(seen.buttons, 1);
         QCOMPARE(during, SelectionState::Selected);
         QCOMPARE(board, kSpanish);
-        QCOMPARE(window_->state().selection, SelectionState::ChooseFirst);
+        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::ChooseFirst);
     }
 
     void processSaveWritesTheRecord_data() {
@@ -205,7 +205,7 @@ private slots:
              {"click 38", "click 60", "click 47", "click 49", "click 50", "click 48"})
             Run(*window_, step);
         const QByteArray record = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n( 4, 2)-( 2, 2)\r\n";
-        QCOMPARE(QByteArray::fromStdString(window_->state().record), record);
+        QCOMPARE(QByteArray::fromStdString(window_->PlayedGame().State().record), record);
 
         const QString folder = QFileInfo(scratch_->path()).canonicalFilePath();
         const QString gone = folder + QStringLiteral("/gone");
@@ -235,14 +235,15 @@ private slots:
             QCOMPARE(file.readAll(), record + "\r\n");
         }
         // Saving leaves the game as it was.
-        QCOMPARE(QByteArray::fromStdString(window_->state().record), record);
+        QCOMPARE(QByteArray::fromStdString(window_->PlayedGame().State().record), record);
         QCOMPARE(Caption(*window_), QStringLiteral("あと 29個"));
     }
 
     // A won English game by mouse: the victory dialog opens once, after the
     // caption shows one marble, and afterwards no click changes anything.
     void wholeEnglishGameWonByClicks() {
-        const std::vector<quorvel::Move> moves = quorvel::FindWinningGame(window_->state());
+        const std::vector<quorvel::Move> moves =
+            quorvel::FindWinningGame(window_->PlayedGame().State());
         QVERIFY(!moves.empty());
         QString dialog, captionThen;
         int remainingThen = -1;
@@ -250,7 +251,7 @@ private slots:
             [&](QWidget* modal) {
                 dialog = modal->objectName();
                 captionThen = Caption(*window_);
-                remainingThen = window_->state().remaining;
+                remainingThen = window_->PlayedGame().State().remaining;
                 modal->close();
             },
             60000);
@@ -262,7 +263,7 @@ private slots:
         QCOMPARE(dialog, QStringLiteral("Form4"));
         QCOMPARE(captionThen, QStringLiteral("あと 1個"));
         QCOMPARE(remainingThen, 1);
-        QCOMPARE(static_cast<int>(window_->state().record.size()),
+        QCOMPARE(static_cast<int>(window_->PlayedGame().State().record.size()),
                  static_cast<int>(moves.size()) * 17);
 
         const QString finished = Diagram(*window_, "Image1");
@@ -306,7 +307,7 @@ private slots:
 private:
     QString home_;
     std::unique_ptr<QTemporaryDir> scratch_;
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(CommandsTest)

@@ -14,14 +14,15 @@
 #include "app_fonts.h"
 #include "background_area.h"
 #include "board_diagrams.h"
-#include "form1.h"
-#include "form3.h"
-#include "form4.h"
+#include "main_window.h"
+#include "about_dialog.h"
+#include "victory_dialog.h"
 #include "game.h"
 #include "image_cell.h"
 #include "modal_watch.h"
 #include "screen_pictures.h"
 #include "window_pictures.h"
+#include "picture_draws.h"
 #include "window_driver.h"
 
 using quorvel::pictures::Picture;
@@ -122,12 +123,12 @@ double RepeatedShare(const QImage& image) {
     return std::max(double(rows) / (image.height() - 1), double(columns) / (image.width() - 1));
 }
 
-const QPixmap& HolderPicture(const Form1& window, const QString& holder) {
-    return window.clientArea()->findChild<ImageCell*>(holder)->picture();
+const QPixmap& HolderPicture(const MainWindow& window, const QString& holder) {
+    return window.ClientArea()->findChild<ImageCell*>(holder)->Picture();
 }
 
-const QPixmap& Background(const Form1& window) {
-    return static_cast<const BackgroundArea*>(window.clientArea())->picture();
+const QPixmap& Background(const MainWindow& window) {
+    return static_cast<const BackgroundArea*>(window.ClientArea())->Picture();
 }
 
 // The picture a dialog shows, caught while it is open.
@@ -140,19 +141,20 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
         dialog->close();
     });
     if (about)
-        Form3::ShowModal(owner);
+        AboutDialog::ShowModal(owner);
     else
-        Form4::ShowModal(owner);
+        VictoryDialog::ShowModal(owner);
     return shown;
 }
 
 const char* const kPictureNames[] = {"background", "ball", "ball2", "ball3",
                                      "ball4",      "icon", "banner"};
 
-// The pictures drawn at `ratio` so far, by name, sorted.
+// Every drawing at `ratio` so far, by name, sorted: a picture drawn twice
+// is named twice.
 QStringList DrawnAt(qreal ratio) {
     QStringList drawn;
-    for (const auto& [picture, at] : DrawnScreenPictures())
+    for (const auto& [picture, at] : window_test::PictureDraws())
         if (qFuzzyCompare(at, ratio)) drawn << QLatin1String(kPictureNames[int(picture)]);
     drawn.sort();
     return drawn;
@@ -174,7 +176,7 @@ private slots:
         at_ = Expected();
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QCOMPARE(window_->devicePixelRatioF(), at_.ratio);
@@ -203,10 +205,10 @@ private slots:
         QCOMPARE(DrawnAt(at_.ratio), expect(withPickUp));
         QVERIFY(!DialogPicture(window_.get(), false).isNull());
         QCOMPARE(DrawnAt(at_.ratio), expect(withPickUp + QStringList{"banner"}));
-        const std::size_t count = DrawnScreenPictures().size();
+        const std::size_t count = window_test::PictureDraws().size();
         DialogPicture(window_.get(), false);
         DialogPicture(window_.get(), true);
-        QCOMPARE(DrawnScreenPictures().size(), count);
+        QCOMPARE(window_test::PictureDraws().size(), count);
     }
 
     // Every cell keeps its design rectangle in device-independent pixels
@@ -216,17 +218,17 @@ private slots:
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
         int shown = 0;
         for (ImageCell* cell : Cells(*window_, "Image1")) {
-            QCOMPARE(cell->geometry(), ExpectedCellRect(11, cell->index()));
-            if (cell->picture().isNull()) continue;
+            QCOMPARE(cell->geometry(), ExpectedCellRect(11, cell->Index()));
+            if (cell->Picture().isNull()) continue;
             ++shown;
-            QCOMPARE(cell->picture().devicePixelRatio(), at_.ratio);
-            QCOMPARE(cell->picture().size(), QSize(at_.tile, at_.tile));
+            QCOMPARE(cell->Picture().devicePixelRatio(), at_.ratio);
+            QCOMPARE(cell->Picture().size(), QSize(at_.tile, at_.tile));
         }
         QCOMPARE(shown, 37);
         ImageCell* picked = Cells(*window_, "Image1")[38];
         const QImage onScreen = Rgb(picked->grab());
         QCOMPARE(onScreen.size(), QSize(at_.tile, at_.tile));
-        QCOMPARE(onScreen, Rgb(picked->picture()));
+        QCOMPARE(onScreen, Rgb(picked->Picture()));
     }
 
     void windowPicturesAtTheScreensResolution() {
@@ -302,7 +304,11 @@ private slots:
     void drawnPicturesRepeatNoMoreRowsThanTheirFiles() {
         QFETCH(int, picture);
         QFETCH(QString, file);
-        if (at_.ratio == 1.0) QSKIP("at ratio 1 the pictures are their files");
+        if (at_.ratio == 1.0) {
+            // At ratio 1 nothing is drawn: the pictures are their files.
+            QCOMPARE(Rgb(ScreenPicture(Picture(picture), 1.0)), Rgb(QImage(file)));
+            return;
+        }
         const double natural = RepeatedShare(Rgb(QImage(file)));
         const double drawn = RepeatedShare(Rgb(ScreenPicture(Picture(picture), at_.ratio)));
         QVERIFY2(drawn <= natural + (natural > 0 ? 0.1 : 0.02),
@@ -314,10 +320,10 @@ private slots:
     // The program makes ahead, while it builds its window, exactly what the
     // window opens with: at ratio 1 the files of the background and of the
     // holders, at others the pictures the first test sees drawn at start-up.
-    // A picture drawn ahead is handed as if drawn on asking and counts as
-    // drawn once handed; it is tried at a ratio no other test draws at, a
-    // quarter above the screen's. At ratio 1 a file read ahead is the file,
-    // pixel for pixel, and nothing counts as drawn.
+    // A picture drawn ahead is drawn once, and handing it draws it no
+    // more; it is tried at a ratio no other test draws at, a quarter above
+    // the screen's. At ratio 1 a file read ahead is the file, pixel for
+    // pixel, and nothing is drawn.
     void picturesDrawnAheadAreHandedAsDrawn() {
         QStringList opening;
         for (Picture picture : WindowPictures::OpeningPictures(
@@ -339,11 +345,10 @@ private slots:
         }
         const qreal ahead = at_.ratio + 0.25;
         DrawAhead({Picture::Marble, Picture::Hole}, ahead);
-        QCOMPARE(DrawnAt(ahead), QStringList{});
         const QPixmap marble = ScreenPicture(Picture::Marble, ahead);
         QCOMPARE(marble.devicePixelRatio(), ahead);
-        QCOMPARE(Rgb(marble), Rgb(quorvel::pictures::DrawPicture(Picture::Marble, ahead)));
-        QCOMPARE(DrawnAt(ahead), QStringList{"ball"});
+        QCOMPARE(Rgb(marble), Rgb(window_test::DrawUntallied(Picture::Marble, ahead)));
+        ScreenPicture(Picture::Marble, ahead);
         ScreenPicture(Picture::Hole, ahead);
         ScreenPicture(Picture::Hole, ahead);
         QCOMPARE(DrawnAt(ahead), Sorted({"ball", "ball3"}));
@@ -351,7 +356,7 @@ private slots:
 
 private:
     AtRatio at_{};
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(HighDensityTest)

@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "app_fonts.h"
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 #include "platform/app_help_file.h"
 #include "window_driver.h"
@@ -34,7 +34,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() { SetUpAppFonts(); }
-    void init() { window_ = std::make_unique<Form1>(); }
+    void init() { window_ = std::make_unique<MainWindow>(); }
     void cleanup() { window_.reset(); }
 
     void controlsSitAtTheirDesignPlaces_data() {
@@ -60,9 +60,9 @@ private slots:
         QFETCH(QRect, rect);
         QFETCH(bool, shown);
         window_->show();
-        auto* control = window_->clientArea()->findChild<QWidget*>(name);
+        auto* control = window_->ClientArea()->findChild<QWidget*>(name);
         QVERIFY(control);
-        QCOMPARE(control->parentWidget(), window_->clientArea());
+        QCOMPARE(control->parentWidget(), window_->ClientArea());
         QCOMPARE(control->geometry(), rect);
         QCOMPARE(control->isVisible(), shown);
     }
@@ -79,7 +79,7 @@ private slots:
         const auto cells = Cells(*window_, qPrintable(grid));
         QCOMPARE(static_cast<int>(cells.size()), width * width);
         for (int k = 0; k < width * width; ++k) {
-            QCOMPARE(cells[k]->index(), k);
+            QCOMPARE(cells[k]->Index(), k);
             QCOMPARE(cells[k]->geometry(), ExpectedCellRect(width, k));
         }
     }
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("Quorvel  Ver 1.0"));
         QCOMPARE(window_->frameGeometry().topLeft(), QPoint(45, 76));
         QVERIFY(!window_->windowIcon().isNull());
-        QWidget* client = window_->clientArea();
+        QWidget* client = window_->ClientArea();
         QCOMPARE(client->size(), QSize(305, 334));
         // The client area is everything under the menu bar.
         QCOMPARE(client->geometry().top(), window_->menuBar()->geometry().bottom() + 1);
@@ -183,9 +183,9 @@ private slots:
     }
 
     void startsOnTheEnglishBoardWithNothingPickedUp() {
-        QCOMPARE(window_->state().boardType, quorvel::BoardType::English);
-        QCOMPARE(window_->state().selection, quorvel::SelectionState::Idle);
-        QCOMPARE(window_->state().remaining, 32);
+        QCOMPARE(window_->PlayedGame().State().boardType, quorvel::BoardType::English);
+        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().remaining, 32);
         QCOMPARE(AppHelpFile(),
                  QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
     }
@@ -238,7 +238,7 @@ private slots:
         QTest::qWait(50);
         QTRY_COMPARE(window_->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
         QCOMPARE(window_->size(), before);
-        QCOMPARE(window_->clientArea()->size(), QSize(305, 334));
+        QCOMPARE(window_->ClientArea()->size(), QSize(305, 334));
     }
 
     // The start position as drawn: the ring where no tile covers it, each
@@ -246,7 +246,7 @@ private slots:
     void startPositionLooksRight() {
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        QWidget* client = window_->clientArea();
+        QWidget* client = window_->ClientArea();
         const QImage shot = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint origin = client->mapTo(window_.get(), QPoint(0, 0));
         auto at = [&](QPoint p) { return QColor(shot.pixel(origin + p)); };
@@ -287,7 +287,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(MainWindowTest)

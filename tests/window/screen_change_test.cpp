@@ -12,9 +12,10 @@
 #include "app_fonts.h"
 #include "background_area.h"
 #include "board_diagrams.h"
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 #include "screen_pictures.h"
+#include "picture_draws.h"
 #include "window_driver.h"
 
 using namespace window_test;
@@ -33,15 +34,15 @@ QScreen* ScreenNamed(const char* name) {
     qFatal("no screen %s", name);
 }
 
-const QPixmap& Holder(const Form1& window, const char* name) {
-    return window.clientArea()->findChild<ImageCell*>(QLatin1String(name))->picture();
+const QPixmap& Holder(const MainWindow& window, const char* name) {
+    return window.ClientArea()->findChild<ImageCell*>(QLatin1String(name))->Picture();
 }
 
-const QPixmap& Background(const Form1& window) {
-    return static_cast<const BackgroundArea*>(window.clientArea())->picture();
+const QPixmap& Background(const MainWindow& window) {
+    return static_cast<const BackgroundArea*>(window.ClientArea())->Picture();
 }
 
-void MoveTo(Form1& window, const char* screen) {
+void MoveTo(MainWindow& window, const char* screen) {
     window.windowHandle()->setScreen(ScreenNamed(screen));
     QCoreApplication::processEvents();
 }
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(ScreenNamed("two")->devicePixelRatio(), 2.0);
     }
     void init() {
-        window_ = std::make_unique<Form1>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         QCOMPARE(window_->screen()->name(), QStringLiteral("one"));
@@ -93,18 +94,18 @@ private slots:
     // the same screen told again, draws nothing and gives no cell anything.
     void aChangeIsDrawnOnce() {
         MoveTo(*window_, "two");
-        const std::size_t drawn = DrawnScreenPictures().size();
+        const std::size_t drawn = window_test::PictureDraws().size();
         const qint64 ball = Holder(*window_, "ball").cacheKey();
         const qint64 background = Background(*window_).cacheKey();
-        const qint64 cell = Cells(*window_, "Image1")[38]->picture().cacheKey();
+        const qint64 cell = Cells(*window_, "Image1")[38]->Picture().cacheKey();
 
         QEvent again(QEvent::ScreenChangeInternal);
         QCoreApplication::sendEvent(window_.get(), &again);
         MoveTo(*window_, "two");
         QCOMPARE(Holder(*window_, "ball").cacheKey(), ball);
         QCOMPARE(Background(*window_).cacheKey(), background);
-        QCOMPARE(Cells(*window_, "Image1")[38]->picture().cacheKey(), cell);
-        QCOMPARE(DrawnScreenPictures().size(), drawn);
+        QCOMPARE(Cells(*window_, "Image1")[38]->Picture().cacheKey(), cell);
+        QCOMPARE(window_test::PictureDraws().size(), drawn);
     }
 
     // A tile first shown on the new screen is drawn for it then.
@@ -117,7 +118,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Form1> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 int main(int argc, char** argv) {

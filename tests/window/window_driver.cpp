@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "form1.h"
+#include "main_window.h"
 #include "image_cell.h"
 #include "modal_watch.h"
 
@@ -24,33 +24,33 @@ constexpr std::array<int, 11> kExtent11{9, 9, 32, 32, 32, 32, 32, 32, 32, 9, 9};
 constexpr std::array<int, 8> kPosition8{56, 72, 88, 120, 152, 184, 224, 240};
 constexpr std::array<int, 8> kExtent8{9, 9, 32, 32, 32, 32, 9, 9};
 
-char TileChar(const Form1& window, const ImageCell* cell) {
-    if (cell->picture().isNull()) return '-';
+char TileChar(const MainWindow& window, const ImageCell* cell) {
+    if (cell->Picture().isNull()) return '-';
     static const std::array<std::pair<const char*, char>, 4> holders{
         {{"ball", 'o'}, {"ball2", '@'}, {"ball3", '.'}, {"ball4", '#'}}};
     for (const auto& [name, mark] : holders) {
         const auto* holder = window.findChild<ImageCell*>(QLatin1String(name));
-        if (holder && holder->picture().cacheKey() == cell->picture().cacheKey()) return mark;
+        if (holder && holder->Picture().cacheKey() == cell->Picture().cacheKey()) return mark;
     }
     return '?';
 }
 
-void Trigger(Form1& window, const char* item) {
+void Trigger(MainWindow& window, const char* item) {
     window.findChild<QAction*>(QLatin1String(item))->trigger();
 }
 
-void Press(Form1& window, const char* button) {
+void Press(MainWindow& window, const char* button) {
     QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
 }
 
 // Whether a step is one that opens a modal window and waits for it.
-bool OpensModal(const Form1& window, const QString& step) {
+bool OpensModal(const MainWindow& window, const QString& step) {
     if (step == QLatin1String("spanish") || step == QLatin1String("about")) return true;
     const bool restart = step == QLatin1String("init") || step == QLatin1String("menu-init");
-    return restart && window.state().boardType == quorvel::BoardType::Spanish;
+    return restart && window.PlayedGame().State().boardType == quorvel::BoardType::Spanish;
 }
 
-void Perform(Form1& window, const QString& step) {
+void Perform(MainWindow& window, const QString& step) {
     if (step == QLatin1String("english"))
         Trigger(window, "MENU_OPT_ENG");
     else if (step == QLatin1String("spanish"))
@@ -81,17 +81,17 @@ QRect ExpectedCellRect(int width, int k) {
     return QRect(kPosition8[col], kPosition8[row], kExtent8[col], kExtent8[row]);
 }
 
-std::vector<ImageCell*> Cells(const Form1& window, const char* grid) {
+std::vector<ImageCell*> Cells(const MainWindow& window, const char* grid) {
     std::vector<ImageCell*> cells;
-    for (ImageCell* cell : window.clientArea()->findChildren<ImageCell*>(
+    for (ImageCell* cell : window.ClientArea()->findChildren<ImageCell*>(
              QLatin1String(grid), Qt::FindDirectChildrenOnly))
         cells.push_back(cell);
     std::sort(cells.begin(), cells.end(),
-              [](const ImageCell* a, const ImageCell* b) { return a->index() < b->index(); });
+              [](const ImageCell* a, const ImageCell* b) { return a->Index() < b->Index(); });
     return cells;
 }
 
-QString Diagram(const Form1& window, const char* grid) {
+QString Diagram(const MainWindow& window, const char* grid) {
     const std::vector<ImageCell*> cells = Cells(window, grid);
     const int width = grid == QLatin1String("Image1") ? 11 : 8;
     QString diagram;
@@ -102,20 +102,20 @@ QString Diagram(const Form1& window, const char* grid) {
     return diagram;
 }
 
-const char* ShownGrid(const Form1& window) {
+const char* ShownGrid(const MainWindow& window) {
     return Cells(window, "Image1").front()->isVisible() ? "Image1" : "Image2";
 }
 
-QWidget* ClickAt(Form1& window, QPoint at) {
-    QWidget* client = window.clientArea();
+QWidget* ClickAt(MainWindow& window, QPoint at) {
+    QWidget* client = window.ClientArea();
     QWidget* target = client->childAt(at);
     if (!target) target = client;
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(client, at));
     return target;
 }
 
-QWidget* PressAndRelease(Form1& window, QPoint pressAt, QPoint releaseAt) {
-    QWidget* client = window.clientArea();
+QWidget* PressAndRelease(MainWindow& window, QPoint pressAt, QPoint releaseAt) {
+    QWidget* client = window.ClientArea();
     QWidget* target = client->childAt(pressAt);
     QWindow* native = window.windowHandle();
     QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, client->mapTo(&window, pressAt));
@@ -123,12 +123,12 @@ QWidget* PressAndRelease(Form1& window, QPoint pressAt, QPoint releaseAt) {
     return target ? target : client;
 }
 
-void ClickCell(Form1& window, int k) {
+void ClickCell(MainWindow& window, int k) {
     const int width = ShownGrid(window) == QLatin1String("Image1") ? 11 : 8;
     ClickAt(window, ExpectedCellRect(width, k).center());
 }
 
-QStringList Run(Form1& window, const QString& step) {
+QStringList Run(MainWindow& window, const QString& step) {
     QStringList seen;
     auto close = [&seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
+class MainWindow;
 class ImageCell;
 class QWidget;
 
@@ -21,27 +21,27 @@ namespace window_test {
 QRect ExpectedCellRect(int width, int k);
 
 // The cells of grid "Image1" or "Image2", indexed by their cell number.
-std::vector<ImageCell*> Cells(const Form1& window, const char* grid);
+std::vector<ImageCell*> Cells(const MainWindow& window, const char* grid);
 
 // What every cell of a grid shows, one row per line joined by "/":
-// '-' no picture, 'o' ball, '@' ball2, '.' ball3, '#' ball4.
-QString Diagram(const Form1& window, const char* grid);
+// '-' no picture, 'o' marble, '@' picked-up marble, '.' hole, '#' plain wood.
+QString Diagram(const MainWindow& window, const char* grid);
 
 // The grid ("Image1" or "Image2") whose cells are visible.
-const char* ShownGrid(const Form1& window);
+const char* ShownGrid(const MainWindow& window);
 
 // A left click on whatever widget lies under `at` (client-area pixels).
 // Returns that widget.
-QWidget* ClickAt(Form1& window, QPoint at);
+QWidget* ClickAt(MainWindow& window, QPoint at);
 
 // A left press at `pressAt` and its release at `releaseAt` (client-area
 // pixels), both through the window as the platform delivers them, so the
 // widget under the press keeps the mouse until the release. Returns the
 // widget under the press.
-QWidget* PressAndRelease(Form1& window, QPoint pressAt, QPoint releaseAt);
+QWidget* PressAndRelease(MainWindow& window, QPoint pressAt, QPoint releaseAt);
 
 // A click on the centre of cell k's design rectangle in the shown grid.
-void ClickCell(Form1& window, int k);
+void ClickCell(MainWindow& window, int k);
 
 // Runs one step, closing any modal window it opens with its OK or close
 // button and noting what that window was, as "message: <text>" for the
@@ -50,6 +50,6 @@ void ClickCell(Form1& window, int k);
 //   "init"                                        the Initialize button
 //   "help", "about"                               the Help menu's items
 //   "click K"                                     a click on cell K
-QStringList Run(Form1& window, const QString& step);
+QStringList Run(MainWindow& window, const QString& step);
 
 }  // namespace window_test

@@ -6,10 +6,10 @@
 class QLabel;
 class QPushButton;
 
-class Form3 : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Form3(QWidget* owner = nullptr);
+    explicit AboutDialog(QWidget* owner = nullptr);
 
     // Creates a fresh dialog at its design position, shows it modally over
     // `owner` and discards it once closed.

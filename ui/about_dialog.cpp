@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "about_dialog.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -27,41 +27,41 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QRe
 
 }  // namespace
 
-Form3::Form3(QWidget* owner) : QDialog(owner) {
+AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("Form3"));
     SetDialogFrame(*this, QStringLiteral("About Quorvel"), TwipsPoint(1425, 1530),
                    TwipsSize(3600, 2145));
 
     // Created in tab order: the picture first, so it holds the focus when the
     // dialog opens and Enter finds no button to press.
-    auto* Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(QStringLiteral("Quorvel のアイコン"));
-    Picture1->setGeometry(TwipsRect(120, 240, 615, 615));
-    Picture1->setPixmap(ScreenPicture(quorvel::pictures::Picture::Icon, devicePixelRatioF()));
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setScaledContents(false);
-    Picture1->setFocusPolicy(Qt::StrongFocus);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Picture1"));
+    icon->setAccessibleName(QStringLiteral("Quorvel のアイコン"));
+    icon->setGeometry(TwipsRect(120, 240, 615, 615));
+    icon->setPixmap(ScreenPicture(quorvel::pictures::Picture::Icon, devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    icon->setScaledContents(false);
+    icon->setFocusPolicy(Qt::StrongFocus);
 
-    auto* Label1 = MakeLabel(this, "Label1", QStringLiteral("Quorvel  Ver 1.0"),
-                             TwipsRect(840, 360, 3015, 375), Qt::AlignLeft | Qt::AlignTop);
+    auto* title = MakeLabel(this, "Label1", QStringLiteral("Quorvel  Ver 1.0"),
+                            TwipsRect(840, 360, 3015, 375), Qt::AlignLeft | Qt::AlignTop);
     QFont gothic(QStringLiteral("ＭＳ ゴシック"), 12, QFont::Normal, false);
     gothic.setUnderline(false);
     gothic.setStrikeOut(false);
-    Label1->setFont(gothic);
+    title->setFont(gothic);
 
     // Short enough that, centred in a box that runs past the right edge, the
     // whole line still shows.
     MakeLabel(this, "Label2", QStringLiteral("© 2026 The Quorvel developers"),
               TwipsRect(120, 840, 3735, 495), Qt::AlignHCenter | Qt::AlignTop);
 
-    auto* Command1 = new FocusButton(QStringLiteral("Ok"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(1200, 1440, 975, 375));
-    connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+    auto* okButton = new FocusButton(QStringLiteral("Ok"), this);
+    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton->setGeometry(TwipsRect(1200, 1440, 975, 375));
+    connect(okButton, &QPushButton::clicked, this, &QDialog::close);
 
-    setTabOrder(Picture1, Command1);
-    Picture1->setFocus(Qt::OtherFocusReason);
+    setTabOrder(icon, okButton);
+    icon->setFocus(Qt::OtherFocusReason);
 }
 
-void Form3::ShowModal(QWidget* owner) { RunFreshModal<Form3>(owner); }
+void AboutDialog::ShowModal(QWidget* owner) { RunFreshModal<AboutDialog>(owner); }

@@ -23,7 +23,7 @@ class QPixmap;
 class QPushButton;
 class WindowPictures;
 
-class Form1 : public QMainWindow, public quorvel::GameView {
+class MainWindow : public QMainWindow, public quorvel::GameView {
     Q_OBJECT
 public:
     // The client area under the menu bar, in pixels: the window keeps this
@@ -32,16 +32,17 @@ public:
 
     // Builds every control and runs the start-up (help file, English board
     // set up and drawn) before the window is first shown.
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    const quorvel::GameState& state() const { return game_.state(); }
-    QWidget* clientArea() const;
+    // The game the window shows, for those who watch it play; the window
+    // itself only passes it clicks and commands.
+    const quorvel::Game& PlayedGame() const { return game_; }
+    QWidget* ClientArea() const;
 
     // quorvel::GameView: the game's orders.
-    void PaintCell(int k, int width, quorvel::Tile tile) override;
-    // Reads boardType and the board only.
-    void DrawBoard() override;
+    void PaintCell(int k, quorvel::Grid grid, quorvel::Tile tile) override;
+    void DrawBoard(const quorvel::BoardDrawing& drawing) override;
     void SetCountCaption(const std::string& caption) override;
     void ShowRecord(const std::string& text, std::size_t caret) override;
     void ShowMessage(const std::string& text) override;
@@ -50,7 +51,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -66,39 +66,39 @@ private:
     void ShowAbout();
     void SaveProcess();
 
-    CellGrid* GridOfWidth(int width) const;
+    CellGrid* GridNamed(quorvel::Grid grid) const;
     const QPixmap& TileOf(quorvel::Tile tile);
     void KeepFixedSize();
 
     quorvel::Game game_;
 
     BackgroundArea* client_;
-    QLabel* Label2 = nullptr;
-    CircleShape* Shape1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* Label1 = nullptr;
-    RecordBox record_;  // Text1
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    CommonDialog* CommonDialog1 = nullptr;
+    QLabel* countLabel_ = nullptr;
+    CircleShape* ring_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QPushButton* initializeButton_ = nullptr;
+    QLabel* recordLabel_ = nullptr;
+    RecordBox record_;
+    QPushButton* processSaveButton_ = nullptr;
+    QPushButton* boardSaveButton_ = nullptr;
+    CommonDialog* helpControl_ = nullptr;
 
-    // ball, ball2, ball3, ball4, in the order of quorvel::Tile.
+    // The holders "ball" .. "ball4", in the order of quorvel::Tile.
     std::array<ImageCell*, 4> holders_{};
     WindowPictures* pictures_ = nullptr;
-    CellGrid* Image1 = nullptr;
-    CellGrid* Image2 = nullptr;
+    CellGrid* crossGrid_ = nullptr;
+    CellGrid* squareGrid_ = nullptr;
 
-    QMenu* Menu_File = nullptr;
-    QAction* Menu_File_Exit = nullptr;
-    QMenu* Menu_Option = nullptr;
-    QAction* Menu_Option_Init = nullptr;
-    QAction* MENU_OPT_ENG = nullptr;
-    QAction* MENU_OPT_SPAIN = nullptr;
-    QAction* MENU_OPT_FRANCE = nullptr;
-    QMenu* Menu_Help = nullptr;
-    QAction* MenuHelpHelp = nullptr;
-    QAction* Menu_Help_Version = nullptr;
+    QMenu* gameMenu_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QAction* initializeAction_ = nullptr;
+    QAction* englishBoardAction_ = nullptr;
+    QAction* spanishBoardAction_ = nullptr;
+    QAction* frenchBoardAction_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* helpContentsAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
 
     bool keepingSize_ = false;
 };

@@ -3,10 +3,10 @@
 
 #include <QDialog>
 
-class Form4 : public QDialog {
+class VictoryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Form4(QWidget* owner = nullptr);
+    explicit VictoryDialog(QWidget* owner = nullptr);
 
     // Creates a fresh dialog at its design position, shows it modally over
     // `owner` and discards it once closed.
