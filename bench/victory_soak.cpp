@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     quorvel::RecordingView view;
     quorvel::Game rules(view);
     rules.Restart(quorvel::BoardType::English);
-    const auto moves = quorvel::FindWinningGame(rules.state());
+    const auto moves = quorvel::FindWinningGame(rules.State());
     if (moves.empty()) return 1;
 
     MainWindow window;
