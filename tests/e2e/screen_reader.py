@@ -17,7 +17,7 @@ import orca_session
 WIDTH = 11
 MARBLE, HOLE, PICKED_UP = "グラス玉", "空き穴", "持ち上げたグラス玉"
 BOARD_NAME = "イギリスタイプの盤"
-SKIPPED = 77
+SKIPPED = 77  # the exit status ctest takes for a skip
 
 
 def place_name(k):
@@ -100,14 +100,27 @@ def scenario(desktop, args):
         from accessibility import start_bus_launcher
         start_bus_launcher(desktop)
         orca = orca_session.Orca(desktop)
+        # Besides Orca, a listener for what only hidden controls would send.
+        import pyatspi
+        from gi.repository import GLib
+        from accessibility import Listener
+
+        class HiddenControls(Listener):
+            TYPES = ("object:text-caret-moved", "object:property-change:accessible-value",
+                     "object:text-changed")
+
+            def _on_event(self, event):
+                self.heard.append((event.type, event.source.getRoleName() if event.source else None))
+
+        hidden = HiddenControls(pyatspi, GLib)
     try:
-        play(desktop, args, orca, jumps, board)
+        play(desktop, args, orca, jumps, board, hidden)
     finally:
         # What Orca heard and said, kept for reading after the run.
         orca.keep(os.path.join(args.artifacts, f"{args.name}-orca-debug.log"))
 
 
-def play(desktop, args, orca, jumps, board):
+def play(desktop, args, orca, jumps, board, hidden):
     game = harness.start_game(desktop, args)
     game.expect_board(harness.ENGLISH_START, WIDTH)
 
@@ -179,15 +192,14 @@ def play(desktop, args, orca, jumps, board):
               lambda line: BOARD_NAME in line and count_caption(32) in line)
         game.expect_board(harness.ENGLISH_START, WIDTH)
 
-    # Everything Orca got from the main window alone.
-    game_log = orca.log()
-
     with desktop.step("quiet-bus"):
         # The hidden record box took every jump's line and moved its caret,
-        # its scroll bar moved: Orca, which logs every event it gets, got
-        # none of theirs.
-        for hidden in ("[text |", "[scroll bar |"):
-            assert f"for {hidden}" not in game_log, f"an event of a hidden {hidden} reached Orca"
+        # its scroll bar moved: nothing of theirs reached the bus, and the
+        # toolkit never complained of a caret it could not send.
+        sent = hidden.take()
+        assert not sent, f"the main window sent {sorted(set(sent))}"
+        output = desktop.log("game.log")
+        assert "does not implement text interface" not in output, output[-2000:]
 
     with desktop.step("help-read-by-say-all"):
         viewer = open_help(desktop, orca)
@@ -223,7 +235,7 @@ def play(desktop, args, orca, jumps, board):
 def main():
     reason = orca_session.missing()
     if reason:
-        print(f"SKIPPED: {reason}")
+        print(f"skipped: {reason}")
         sys.exit(SKIPPED)
     # pyatspi, which Orca and the bus launcher's check need, is the system
     # Python's.
