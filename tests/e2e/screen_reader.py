@@ -3,8 +3,9 @@ runs, checked by what Orca says (its debug log's spoken lines): the board's
 name on entering it with Tab, each hole's name and content as the arrow keys
 move the focus, after each jump made with Space the landing hole's content
 and the new count, Initialize heard as the board and its count, and the
-victory dialog. Then the help window read by Orca's say-all, in order; and
-nothing heard from the hidden controls all along.
+victory dialog. Then the help window read by Orca's say-all, in order, and
+line by line with the arrow keys; and nothing heard from the hidden controls
+all along.
 
 Without Orca (or its speech server) the test is skipped, saying why."""
 
@@ -219,8 +220,12 @@ def play(desktop, args, orca, jumps, board, hidden):
             return True
         harness.wait_for(f"say-all to read {order} in order", read_in_order, timeout=20)
 
-    with desktop.step("help-closed"):
+    with desktop.step("help-by-the-arrow-keys"):
         desktop.key("ctrl")  # stops say-all
+        press("ctrl+Home", "the first line", lambda line: "Quorvelのヘルプ" in line)
+        press("Down", "the second line", lambda line: "ひとりで遊ぶグラス玉のパズル" in line)
+
+    with desktop.step("help-closed"):
         desktop.key("Escape")
         desktop.wait_gone(viewer)
 
