@@ -121,3 +121,8 @@ void NewsOfNewBoard(const CellGrid& grid) {
     p.window = grid.Cell(0)->window();
     Tell();
 }
+
+void TellAssistiveTools(QWidget& window, const QString& news) {
+    if (!QAccessible::isActive() || news.isEmpty()) return;
+    TellThrough(*window.window(), news);
+}

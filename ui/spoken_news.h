@@ -23,3 +23,6 @@ void NewsOfCount(const QString& caption, const QWidget& label);
 
 // `grid` shows a board set up afresh: its name and the count are told now.
 void NewsOfNewBoard(const CellGrid& grid);
+
+// Tells the tools `news` about `window` at once, as the other news is told.
+void TellAssistiveTools(QWidget& window, const QString& news);

@@ -4,12 +4,14 @@ name on entering it with Tab, each hole's name and content as the arrow keys
 move the focus, after each jump made with Space the landing hole's content
 and the new count, Initialize heard as the board and its count, and the
 victory dialog. Then the help window read by Orca's say-all, in order, and
-line by line with the arrow keys; and nothing heard from the hidden controls
+line by line with the arrow keys, a link reached with Tab and followed with
+Return; and nothing heard from the hidden controls
 all along.
 
 Without Orca (or its speech server) the test is skipped, saying why."""
 
 import os
+import re
 import sys
 
 import harness
@@ -39,6 +41,21 @@ def holes():
             if symbol in "O.":
                 found.add(c + 2 + WIDTH * (r + 2))
     return found
+
+
+# The help's links by what they read, and the line of the topic each leads
+# to (its heading).
+TOPIC_LINKS = {
+    "ゲームのルール": "ゲームのルール", "盤の種類": "盤の種類",
+    "イギリスタイプ（33穴）": "イギリスタイプ（33穴）", "スペインタイプ（4×4、16穴）": "スペインタイプ（4×4、16穴）",
+    "フランスタイプ（37穴）": "フランスタイプ（37穴）", "マウスでの遊び方": "マウスでの遊び方",
+    "画面の見かた": "画面の見かた", "メニュー": "メニュー", "ボタン（Exit と Initialize）": "ボタン（Exit と Initialize）",
+    "うまく解くためのヒント": "うまく解くためのヒント", "目次へ戻る": "目次",
+}
+
+def told(line):
+    """What a notification said, without Orca's role name and full stop."""
+    return re.sub(r"^notification |\.$", "", line.strip())
 
 
 ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
@@ -221,9 +238,17 @@ def play(desktop, args, orca, jumps, board, hidden):
         harness.wait_for(f"say-all to read {order} in order", read_in_order, timeout=20)
 
     with desktop.step("help-by-the-arrow-keys"):
-        desktop.key("ctrl")  # stops say-all
-        press("ctrl+Home", "the first line", lambda line: "Quorvelのヘルプ" in line)
-        press("Down", "the second line", lambda line: "ひとりで遊ぶグラス玉のパズル" in line)
+        desktop.key("ctrl")  # stops say-all where it is
+        # The file beside the program is the one the game shows.
+        with open(os.path.join(os.path.dirname(args.program), "pelq.hlp"), encoding="utf-8") as f:
+            help_text = re.sub(r"<[^>]*>", "", f.read())
+        press("Down", "the next line of the help",
+              lambda line: len(line.strip()) > 1 and line.strip() in help_text)
+
+    with desktop.step("help-link-by-tab"):
+        # A link of the contents or of a topic's end, whichever comes next.
+        link = told(press("Tab", "a link", lambda line: told(line) in TOPIC_LINKS))
+        press("Return", f"the topic {link} leads to", lambda line: told(line) == TOPIC_LINKS[link])
 
     with desktop.step("help-closed"):
         desktop.key("Escape")

@@ -11,6 +11,7 @@
 
 #include "platform/help_page.h"
 #include "platform/help_pictures.h"
+#include "platform/help_reading.h"
 
 namespace {
 
@@ -24,19 +25,16 @@ public:
     using QTextBrowser::QTextBrowser;
 
 protected:
+    bool focusNextPrevChild(bool next) override {
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        if (moved && hasFocus()) TellReachedLink(*this);
+        return moved;
+    }
     QVariant loadResource(int type, const QUrl&) override {
         return type == QTextDocument::ImageResource ? QVariant(BlankPicture())
                                                     : QVariant(QByteArray());
     }
 };
-
-// For a player with a screen reader: the text is named, and has a caret
-// that the arrow keys move (the reader follows it line by line); Tab still
-// goes from link to link, and Return follows the one reached.
-void MakeReadableByScreenReaders(QTextBrowser& text) {
-    text.setAccessibleName(QStringLiteral("Quorvelのヘルプ"));
-    text.setTextInteractionFlags(text.textInteractionFlags() | Qt::TextSelectableByKeyboard);
-}
 
 }  // namespace
 
@@ -102,5 +100,5 @@ void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
 void HelpViewer::FollowLink(const QUrl& link) {
     const bool inThisText = link.scheme().isEmpty() && link.host().isEmpty() &&
                             link.path().isEmpty() && link.hasFragment();
-    if (inThisText) browser_->scrollToAnchor(link.fragment());
+    if (inThisText) TellFollowedTopic(*browser_, link.fragment());
 }
