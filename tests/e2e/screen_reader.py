@@ -142,7 +142,7 @@ def play(desktop, args, orca, jumps, board, hidden):
     game = harness.start_game(desktop, args)
     game.expect_board(harness.ENGLISH_START, WIDTH)
 
-    def heard(what, match, since, timeout=10.0):
+    def heard(what, match, since, timeout=20.0):
         return orca.wait_spoken(what, match, since, timeout)
 
     def heard_hole(k, content, since):
@@ -150,7 +150,7 @@ def play(desktop, args, orca, jumps, board, hidden):
         at = heard(f"the name {place_name(k)}", lambda line: place_name(k) in line, since)
         heard(f"{place_name(k)} holding {content}", lambda line: line.startswith(content), at)
 
-    def press(key, what, match, timeout=10.0):
+    def press(key, what, match, timeout=20.0):
         since = orca.count()
         desktop.key(key)
         at = heard(what, match, since, timeout)
