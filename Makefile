@@ -11,7 +11,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev fonts-ipafont-gothic fonts-urw-base35
+RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev libpng-dev fonts-ipafont-gothic fonts-urw-base35
 # cpack's Debian generator reads the program's libraries with dpkg-shlibdeps
 # and file.
 PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
@@ -21,11 +21,8 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 clang libclang-rt-14-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
-<<<<<<< HEAD
-                dbus at-spi2-core python3-pyatspi orca speech-dispatcher
-=======
-                dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev
->>>>>>> main
+                dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
+                sway grim orca speech-dispatcher
 
 .PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app_fonts.h"
-#include "platform/help_budget.h"
-#include "platform/help_document.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_pictures.h"
+#include "help_budget.h"
+#include "help_document.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_pictures.h"
 
 namespace help = quorvel::help;
 
@@ -65,10 +65,10 @@ void LayOut(const HelpPage& page, const QString& folder) {
     document.documentLayout()->documentSize();
 }
 
-std::string TableTree(int depth, int cells) {
-    if (depth == 0) return "盤";
+std::string TableTree(int depth, int cells, const std::string& leaf = "盤") {
+    if (depth == 0) return leaf;
     std::string row;
-    for (int i = 0; i < cells; ++i) row += "<td>" + TableTree(depth - 1, cells) + "</td>";
+    for (int i = 0; i < cells; ++i) row += "<td>" + TableTree(depth - 1, cells, leaf) + "</td>";
     return "<table border=\"1\" cellpadding=\"4\"><tr>" + row + "</tr></table>";
 }
 
@@ -158,6 +158,27 @@ int main(int argc, char* argv[]) {
          Repeat("<blockquote><ul><li>", 10) + Repeat(filler32, 100)},
         {"100 pictures at 2000 x 2000, one 2048 x 2048 decoded",
          Repeat("<img src=\"big.png\" width=\"2000\" height=\"2000\">", 100)},
+        // The table text budget spent on the costliest text to lay out, in
+        // eight cells of tables as deep as they may be: letters under as
+        // many marks as one may carry, every direction control the document
+        // may hold, Hebrew words.
+        {label("tables %d deep, 8 cells of %zu: letters under %zu marks each", help::kMaxTableDepth,
+               help::kMaxTableTextChars / 8, help::kMaxMarksInARow),
+         TableTree(help::kMaxTableDepth, 2,
+                   Repeat("a" + Repeat("\u0301", help::kMaxMarksInARow),
+                          help::kMaxTableTextChars / 8 / (help::kMaxMarksInARow + 1)))},
+        {label("tables %d deep, 8 cells of %zu: %zu direction controls in all, Hebrew",
+               help::kMaxTableDepth, help::kMaxTableTextChars / 8, help::kMaxBidiControls),
+         TableTree(help::kMaxTableDepth, 2,
+                   Repeat("\u202E\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6",
+                          help::kMaxBidiControls / 8) +
+                       Repeat("\u05D0\u05D1 ",
+                              (help::kMaxTableTextChars / 8 - help::kMaxBidiControls) / 3))},
+        {label("tables %d deep, 8 cells of %zu: Hebrew words", help::kMaxTableDepth,
+               help::kMaxTableTextChars / 8),
+         TableTree(
+             help::kMaxTableDepth, 2,
+             Repeat("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5 ", help::kMaxTableTextChars / 64))},
         {"every tag nested, 30 deep, 60 times",
          Repeat(Repeat("<b><i><em><strong><a name=\"x\">", 6) + "y", 1) +
              Repeat("<p>" + filler32 + "</p>", 60)},

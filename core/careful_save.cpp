@@ -64,6 +64,11 @@ int Write(int fd, const std::string& text, const BlockWriter& writer) {
     return writer ? writer(fd, text.data(), text.size()) : WriteAll(fd, text.data(), text.size());
 }
 
+int Flush(int fd, const CarefulSaveOptions& options) {
+    if (options.flush) return options.flush(fd);
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 int ReadLink(int dir, const std::string& name, std::string& target) {
     for (std::size_t size = 256;; size *= 2) {
         target.resize(size);
@@ -144,7 +149,10 @@ bool IsOurTemporaryName(const char* entry, const std::string& prefix) {
 // until the file is renamed into place or discarded. The lock goes with the
 // process, so a named temporary file that nobody holds locked is what a
 // killed save left behind, and it is removed here. A save that is still
-// running, in this process or another, keeps its file.
+// running, in this process or another, keeps its file: it only uses a file
+// once it holds the lock and the name is still that file's (Claim), and
+// here a file is only removed under its lock. The sweep is bounded, so a
+// folder full of names of that shape cannot make a save slow.
 void RemoveStaleTemporaries(const Place& place) {
     Fd listed(::openat(place.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listed) return;  // a folder we may not read: nothing of ours can be found
@@ -152,8 +160,12 @@ void RemoveStaleTemporaries(const Place& place) {
     if (!folder) return;
     listed.release();
     const std::string prefix = TemporaryPrefix(place.name);
-    while (const dirent* entry = ::readdir(folder)) {
+    int entries = 0, temporaries = 0;
+    while (entries++ < kMaxSweptEntries && temporaries < kMaxSweptTemporaries) {
+        const dirent* entry = ::readdir(folder);
+        if (!entry) break;
         if (!IsOurTemporaryName(entry->d_name, prefix)) continue;
+        ++temporaries;
         Fd file(::openat(::dirfd(folder), entry->d_name,
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         // A save copies the old file's bits, which may allow writing only.
@@ -176,7 +188,8 @@ void RemoveStaleTemporaries(const Place& place) {
 // The new text before it takes the file's place.
 class Temporary {
 public:
-    explicit Temporary(const Place& place) : place_(place) {}
+    Temporary(const Place& place, const CarefulSaveOptions& options)
+        : place_(place), options_(options) {}
     ~Temporary() {
         if (!name_.empty()) ::unlinkat(place_.dir.get(), name_.c_str(), 0);
     }
@@ -189,8 +202,8 @@ public:
     // into the folder it has no name, and a killed save leaves nothing. The
     // name in /proc links it without the privilege that linking the
     // descriptor itself needs; without /proc, a named file serves.
-    int Make(mode_t mode, const CarefulSaveOptions& options) {
-        if (options.unnamedTemporary && ::access("/proc/self/fd", X_OK) == 0) {
+    int Make(mode_t mode) {
+        if (options_.unnamedTemporary && ::access("/proc/self/fd", X_OK) == 0) {
             fd_ = Fd(::openat(place_.dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
             if (fd_) {
                 Claim();
@@ -204,12 +217,18 @@ public:
             std::string name = TemporaryPrefix(place_.name) + RandomSuffix();
             fd_ = Fd(::openat(place_.dir.get(), name.c_str(),
                               O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
-            if (fd_) {
+            if (!fd_) {
+                if (errno != EEXIST) return errno;
+                continue;
+            }
+            if (ClaimNamed(name)) {
                 name_ = std::move(name);
-                Claim();
                 return 0;
             }
-            if (errno != EEXIST) return errno;
+            // Another save's sweep took it for a killed save's between its
+            // making and its lock: that sweep removes it; this save makes
+            // another.
+            fd_ = Fd();
         }
         return EEXIST;
     }
@@ -224,7 +243,7 @@ public:
         // failure is no failure of the save.
         Fd folder(err == 0 ? ::openat(place_.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                            : -1);
-        if (folder) ::fsync(folder.get());
+        if (folder) Flush(folder.get(), options_);
         return err;
     }
 
@@ -253,12 +272,19 @@ private:
         return 0;
     }
 
-    void Claim() {
-        // Where no lock can be had (some network file systems), and in the
-        // moment between making a named file and locking it, another save
-        // may take the file for a killed one's and remove it: this save's
-        // rename then fails and says so, and nothing is left behind.
-        ::flock(fd_.get(), LOCK_EX | LOCK_NB);
+    // An unnamed file is nobody else's to lock.
+    void Claim() { ::flock(fd_.get(), LOCK_EX | LOCK_NB); }
+
+    // A named file is this save's once it holds the lock and the name is
+    // still the file: a sweep locks before it removes. Where no lock can be
+    // had at all (some network file systems), the file serves unlocked.
+    bool ClaimNamed(const std::string& name) {
+        if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+        struct stat mine {
+        }, named{};
+        return ::fstat(fd_.get(), &mine) == 0 &&
+               ::fstatat(place_.dir.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
     }
 
     int LinkUnnamedAs(const std::string& name) {
@@ -270,14 +296,16 @@ private:
     }
 
     const Place& place_;
+    const CarefulSaveOptions& options_;
     Fd fd_;
     std::string name_;  // empty while the file has no name of its own
 };
 
-int FillAndFlush(int fd, const std::string& text, const BlockWriter& writer) {
+int FillAndFlush(int fd, const std::string& text, const BlockWriter& writer,
+                 const CarefulSaveOptions& options) {
     if (const int err = Write(fd, text, writer)) return err;
     // A full disk may only show here.
-    return ::fsync(fd) == 0 ? 0 : errno;
+    return Flush(fd, options);
 }
 
 // Extended attributes, access control lists among them, go over one by
@@ -319,32 +347,34 @@ bool TakeOwnerAndMode(int fd, int oldFd, const struct stat& old) {
 // The one file that every name and every holder of it shares is written
 // over: nothing can be swapped in beside it. Not atomic, so room is claimed
 // first and each step is checked.
-int WriteInPlace(Fd file, const struct stat& old, const std::string& text,
-                 const BlockWriter& writer) {
-    const bool regular = S_ISREG(old.st_mode);
-    // A pipe was opened without blocking; it is written as usual.
-    const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-    if (regular && !text.empty() &&
+int WriteInPlace(Fd file, const std::string& text, const BlockWriter& writer,
+                 const CarefulSaveOptions& options) {
+    if (!text.empty() &&
         ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
     int err = Write(file.get(), text, writer);
-    if (err == 0 && regular && ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0)
-        err = errno;
-    if (err == 0 && regular && ::fsync(file.get()) != 0) err = errno;
+    if (err == 0 && ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) err = errno;
+    if (err == 0) err = Flush(file.get(), options);
     const int closed = file.Close();
     return err != 0 ? err : closed;
 }
 
 int SaveNewFile(const Place& place, const std::string& text, const BlockWriter& writer,
                 const CarefulSaveOptions& options) {
-    Temporary temp(place);
+    Temporary temp(place, options);
     // 0666 as a plain create would ask, so the umask and the folder's
     // default permissions apply as they would to it.
-    if (const int err = temp.Make(0666, options)) return err;
-    if (const int err = FillAndFlush(temp.fd(), text, writer)) return err;
+    if (const int err = temp.Make(0666)) return err;
+    if (const int err = FillAndFlush(temp.fd(), text, writer, options)) return err;
     return temp.Publish(false);
+}
+
+bool IsRegularOrAbsent(const Place& place) {
+    struct stat seen {};
+    if (::fstatat(place.dir.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+        return true;  // the open says why
+    return S_ISREG(seen.st_mode) || S_ISDIR(seen.st_mode);
 }
 
 }  // namespace
@@ -357,36 +387,43 @@ int SaveFileCarefully(const std::string& name, const std::string& text, const Bl
     if (const int err = Resolve(name, place)) return err;
     RemoveStaleTemporaries(place);
 
+    // A pipe, a device or a socket is refused before it is opened: opening
+    // one may wait, or do what the device does on an open. (A folder is
+    // left to the open, which says "Is a directory".)
+    if (!IsRegularOrAbsent(place)) return kNotARegularFile;
     // Whether the file may be written at all is what a plain open for
     // writing says, without emptying it: permission bits, ownership, access
-    // lists, a read-only file system, a running program, a directory. A pipe
-    // that nobody reads fails at once instead of hanging the game.
-    struct stat seen {};
-    const bool pipe =
-        ::fstatat(place.dir.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISFIFO(seen.st_mode);
+    // lists, a read-only file system, a running program, a directory. It
+    // never waits: a lease another program holds on the file would keep it
+    // waiting until the lease is broken, so the file is reported busy.
     Fd old(::openat(place.dir.get(), place.name.c_str(),
-                    O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0)));
-    if (!old) return errno == ENOENT ? SaveNewFile(place, text, writer, options) : errno;
+                    O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (!old) {
+        if (errno == ENOENT) return SaveNewFile(place, text, writer, options);
+        if (errno == EWOULDBLOCK) return EBUSY;
+        // Swapped for a pipe that nobody reads since it was looked at.
+        if (errno == ENXIO) return kNotARegularFile;
+        return errno;
+    }
     struct stat st {};
     if (::fstat(old.get(), &st) != 0) return errno;
-    // Devices and pipes are written to, never replaced by a file; a second
-    // hard link would keep the old text under its other name.
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1)
-        return WriteInPlace(std::move(old), st, text, writer);
+    // Swapped since it was looked at, for a pipe that someone reads, say.
+    if (!S_ISREG(st.st_mode)) return kNotARegularFile;
+    // A second hard link would keep the old text under its other name.
+    if (st.st_nlink > 1) return WriteInPlace(std::move(old), text, writer, options);
 
-    Temporary temp(place);
+    Temporary temp(place, options);
     // The file's bits are not given to the new one until it is ours alone.
-    const int made = temp.Make(0600, options);
+    const int made = temp.Make(0600);
     // A folder we may not write, where the file itself may be written: a
     // plain open would write it, and so do we.
-    if (made == EACCES || made == EPERM) return WriteInPlace(std::move(old), st, text, writer);
+    if (made == EACCES || made == EPERM) return WriteInPlace(std::move(old), text, writer, options);
     if (made != 0) return made;
     // Replacing someone else's file would make it ours, and a file with an
     // access list one that others may no longer read.
     if (!TakeOwnerAndMode(temp.fd(), old.get(), st))
-        return WriteInPlace(std::move(old), st, text, writer);
-    if (const int err = FillAndFlush(temp.fd(), text, writer)) return err;
+        return WriteInPlace(std::move(old), text, writer, options);
+    if (const int err = FillAndFlush(temp.fd(), text, writer, options)) return err;
     return temp.Publish(true);
 }
 

@@ -115,6 +115,12 @@ std::string ReasonText(int err) {
     return std::strerror(err);
 }
 
+std::string NotARegularFileText() {
+    // In the language the system's own reasons are given in.
+    return IsJapanese(std::setlocale(LC_MESSAGES, nullptr)) ? "通常のファイルではありません"
+                                                            : "Not a regular file";
+}
+
 SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer) {
     std::error_code ec;
     const std::string folder = std::filesystem::current_path(ec).string();
@@ -131,6 +137,7 @@ SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer)
         return {false, NotSavedMessage(folder, ReasonText(ENAMETOOLONG))};
 
     const int err = SaveFileCarefully(kHistoryFileName, HistoryFileText(record), writer);
+    if (err == kNotARegularFile) return {false, NotSavedMessage(folder, NotARegularFileText())};
     if (err != 0) return {false, NotSavedMessage(folder, ReasonText(err))};
     return {true, SavedMessage(folder)};
 }

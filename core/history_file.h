@@ -31,6 +31,10 @@ std::string NotSavedMessage(const std::string& folder, const std::string& reason
 // English one, whatever other language the messages are in.
 std::string ReasonText(int err);
 
+// The reason given for a name that is a pipe, a device or a socket
+// (kNotARegularFile), in the language ReasonText would use.
+std::string NotARegularFileText();
+
 struct SaveResult {
     bool saved = false;
     std::string message;  // what the message box says, success or failure

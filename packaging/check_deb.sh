@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the control data of the .deb: name, version, maintainer and the
 # run-time dependencies (Qt 6 widgets, the X11 platform plugin, the fonts),
-# and that it holds the program and the icon at every size.
+# the Wayland plugin it recommends, and that it holds the program and the
+# icon at every size.
 #   check_deb.sh <package.deb> <app id>
 set -eu
 deb=$1 id=$2
@@ -17,6 +18,9 @@ echo "Depends: $depends"
 for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic fonts-urw-base35 libc6; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$pkg\b" || fail "Depends lacks $pkg"
 done
+recommends=$(field Recommends)
+echo "Recommends: $recommends"
+echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\b" || fail "Recommends lacks qt6-wayland"
 dpkg-deb -c "$deb" | grep -q ' ./usr/games/quorvel$' || fail "no /usr/games/quorvel in the package"
 [ "$(field Section)" = games ] || fail "section $(field Section), not games"
 for size in 16 24 32 48 64 128 256; do

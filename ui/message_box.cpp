@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QAbstractButton>
 
+#include "modal_in_front.h"
 #include "twips.h"
 
 namespace {
@@ -52,5 +53,6 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
     box.setTextFormat(Qt::PlainText);
     PlainOkButton(box);
     TextAtTheMargin(box);
+    new ModalInFront(box);
     box.exec();
 }

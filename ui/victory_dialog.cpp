@@ -4,8 +4,8 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "platform/dialog_frame.h"
-#include "platform/focus_button.h"
+#include "dialog_frame.h"
+#include "focus_button.h"
 #include "screen_pictures.h"
 #include "twips.h"
 

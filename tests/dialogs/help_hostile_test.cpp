@@ -1,8 +1,10 @@
-// Help files and pictures made by someone else, in the current folder: each
-// is refused with a message saying which budget it broke, or shown within
-// its budgets, at once; the game's windows answer afterwards; and nothing
-// outside the help folder is read (watched with inotify, which sees what the
-// toolkit opens too, and through the viewer's own picture opener).
+// Help files and pictures made by someone else, where the game looks for its
+// help (beside the program, as in an unpacked download): each is refused
+// with a message saying which budget it broke, or shown within its budgets,
+// at once; the game's windows answer afterwards; and nothing outside the
+// help folder is read, nor anything in the current folder, which holds a
+// help file and pictures of its own (watched with inotify, which sees what
+// the toolkit opens too, and through the viewer's own picture opener).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,17 +21,18 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <functional>
+#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "help_test_files.h"
 #include "modal_watch.h"
-#include "platform/common_dialog.h"
-#include "platform/help_file_access.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_viewer.h"
+#include "help/common_dialog.h"
+#include "help_file_access.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_viewer.h"
 
 namespace {
 
@@ -38,6 +41,37 @@ QByteArray Repeat(const QByteArray& s, int n) {
     out.reserve(s.size() * n);
     for (int i = 0; i < n; ++i) out += s;
     return out;
+}
+
+// A PNG chunk: length, type, body and checksum (CRC-32 of type and body,
+// or `crc` where given).
+QByteArray Chunk(const QByteArray& type, const QByteArray& body, std::optional<quint32> crc = {}) {
+    quint32 sum = 0xFFFFFFFFu;
+    for (const char c : type + body) {
+        sum ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) sum = (sum >> 1) ^ (0xEDB88320u & (0u - (sum & 1)));
+    }
+    const auto bigEndian = [](quint32 n) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = char(n >> (24 - 8 * i));
+        return b;
+    };
+    return bigEndian(quint32(body.size())) + type + body + bigEndian(crc.value_or(~sum));
+}
+
+// zlib's stream of `data` (qCompress puts the length in front of it).
+QByteArray Deflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+
+// A grey PNG of `side` x `side`, all black, with `extra` chunks before its
+// pixels; `badChecksum` spoils the pixel chunk's checksum.
+QByteArray GreyPng(int side, const QByteArray& extra = {}, bool badChecksum = false) {
+    QByteArray header(13, '\0');
+    for (int i = 0; i < 4; ++i) header[i] = header[4 + i] = char(side >> (24 - 8 * i));
+    header[8] = 8;  // bits per sample, grey, no interlace
+    const QByteArray rows = Deflate(QByteArray((side + 1) * side, '\0'));
+    return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + extra +
+           Chunk("IDAT", rows, badChecksum ? std::optional<quint32>(0x12345678) : std::nullopt) +
+           Chunk("IEND", {});
 }
 
 QByteArray Page(const QByteArray& body) {
@@ -78,6 +112,7 @@ struct Expected {
     QString says;
     int pictures = 0;
     QList<int> decoded = {};
+    int undecoded = 0;  // pictures read that could not be decoded
 };
 
 }  // namespace
@@ -98,12 +133,17 @@ private slots:
         scratch_.reset(new QTemporaryDir);
         QVERIFY(scratch_->isValid());
         root_ = QDir(scratch_->path()).canonicalPath();
-        // help/ is the current folder; outside/ beside it holds what a help
-        // file must not reach.
+        // help/ is where the program lies, and so its help; outside/ beside
+        // it holds what a help file must not reach; here/ is the current
+        // folder, with a help file and a picture the game must not open.
         QDir(root_).mkpath(QStringLiteral("help"));
         QDir(root_).mkpath(QStringLiteral("outside/ssl"));
+        QDir(root_).mkpath(QStringLiteral("here"));
         help_ = root_ + QStringLiteral("/help");
         outside_ = root_ + QStringLiteral("/outside");
+        here_ = root_ + QStringLiteral("/here");
+        WriteFile(here_ + QStringLiteral("/pelq.hlp"), Page("<img src=\"p0.png\">"));
+        SmallPicture(Qt::blue).save(here_ + QStringLiteral("/p0.png"));
         QVERIFY(QDir::setCurrent(help_));
         SmallPicture(Qt::blue).save(outside_ + QStringLiteral("/secret.png"));
         SmallPicture(Qt::blue).save(outside_ + QStringLiteral("/ssl/cert.png"));
@@ -113,7 +153,9 @@ private slots:
         QVERIFY(QFile::link(outside_ + QStringLiteral("/ssl"), QStringLiteral("dirlink")));
         QVERIFY(QFile::link(outside_ + QStringLiteral("/pipe"), QStringLiteral("pipe.png")));
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("zero.png")));
+        QVERIFY(QDir::setCurrent(here_));
         help_dialog_.reset(new CommonDialog(&owner_));
+        help_dialog_->setProgramFolder(help_);
         help_dialog_->setHelpFile(QStringLiteral("pelq.hlp"));
         help_dialog_->setHelpCommand(CommonDialog::kHelpContents);
     }
@@ -138,6 +180,7 @@ private slots:
         OpenWatch watch;
         QVERIFY(watch.Watch(outside_));
         QVERIFY(watch.Watch(outside_ + QStringLiteral("/ssl")));
+        QVERIFY(watch.Watch(here_));
 
         QString message;
         ModalWatch box([&](QWidget* w) {
@@ -168,13 +211,15 @@ private slots:
             const QList<QImage> shown =
                 ShownPictures(viewer->findChild<QTextBrowser*>()->document());
             QCOMPARE(shown.size(), c.expected.pictures);
+            QCOMPARE(viewer->undecodedPictures(), c.expected.undecoded);
             for (int i = 0; i < shown.size(); ++i) {
                 const bool decoded = c.expected.decoded.contains(i);
                 QVERIFY2(decoded == (shown[i].size() != QSize(1, 1)),
                          qPrintable(QString::number(i)));
             }
         }
-        QCOMPARE(watch.Seen(), QStringList());
+        const QStringList seen = watch.Seen();
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(' ')));
         // The game's own window still takes a click.
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QSignalSpy clicked(button_, &QPushButton::clicked);
@@ -182,12 +227,12 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
-    // The viewer's own opener is handed only resolved paths inside the
-    // help folder, each once, however the file names its pictures.
+    // The viewer's own opener is handed only names beneath the help
+    // folder, each once, however the file names its pictures.
     void picturesAreOpenedOnlyInsideTheFolderAndOnce() {
-        SmallPicture(Qt::red).save(QStringLiteral("a.png"));
+        SmallPicture(Qt::red).save(help_ + QStringLiteral("/a.png"));
         QDir(help_).mkdir(QStringLiteral("sub"));
-        SmallPicture(Qt::green).save(QStringLiteral("sub/b.png"));
+        SmallPicture(Qt::green).save(help_ + QStringLiteral("/sub/b.png"));
         const QByteArray names[] = {"a.png",
                                     "./a.png",
                                     "sub/b.png",
@@ -207,19 +252,22 @@ private slots:
                                     "https://example.invalid/a.png"};
         QByteArray body;
         for (const QByteArray& name : names) body += "<img src=\"" + name + "\">";
-        WriteFile(QStringLiteral("pelq.hlp"), Page(body));
+        WriteFile(help_ + QStringLiteral("/pelq.hlp"), Page(body));
 
         QStringList opened;
         HelpViewer viewer;
-        viewer.setPictureOpener([&](const std::string& path, std::int64_t max) {
-            opened << QString::fromStdString(path);
-            return quorvel::help::OpenPicture(path, max);
+        viewer.setPictureOpener([&](int folder, const std::string& name, std::int64_t max) {
+            opened << QString::fromStdString(name);
+            return quorvel::help::OpenPicture(folder, name, max);
         });
-        const HelpText text = ReadHelpFile(QStringLiteral("pelq.hlp"));
+        const QString file = QDir(help_).filePath(QStringLiteral("pelq.hlp"));
+        const HelpText text = ReadHelpFile(file);
         QVERIFY(text.ok);
-        viewer.ShowContents(QDir(help_).filePath(QStringLiteral("pelq.hlp")),
-                            PrepareHelpPage(text.text));
-        const QStringList expected = {help_ + "/a.png", help_ + "/sub/b.png", help_ + "/f"};
+        viewer.ShowContents(file, PrepareHelpPage(text.text));
+        // Every name that stays beneath the folder is tried once; what is
+        // a link, a pipe or a device there is refused as it is opened.
+        const QStringList expected = {"a.png",    "sub/b.png", "pic.png", "dirlink/cert.png",
+                                      "zero.png", "pipe.png",  "f"};
         QCOMPARE(opened, expected);
         const QList<QImage> shown = ShownPictures(viewer.findChild<QTextBrowser*>()->document());
         QCOMPARE(shown.size(), int(std::size(names)));
@@ -251,6 +299,12 @@ private:
         for (int i = 1; i < count; ++i)
             QVERIFY(QFile::copy(QDir(folder).filePath(QStringLiteral("p0.png")),
                                 QDir(folder).filePath(QStringLiteral("p%1.png").arg(i))));
+    }
+
+    // `count` copies of one picture file and a help file showing them all.
+    static void SamePictures(const QString& folder, const QByteArray& png, int count) {
+        for (int i = 0; i < count; ++i) WriteFile(folder + QStringLiteral("/p%1.png").arg(i), png);
+        Help(folder, Page(PictureTags(count)));
     }
 
     static QByteArray PictureTags(int count) {
@@ -348,6 +402,48 @@ private:
                  Help(f, Page(PictureTags(1)));
              },
              {QString(), 1, {}}},
+            {"no help beside the program, one in the current folder",
+             [](const QString&) {},
+             {QStringLiteral("が見つかりません")}},
+            {"a link to /proc/self/maps",
+             [](const QString& f) {
+                 QVERIFY(QFile::link(QStringLiteral("/proc/self/maps"), f + "/pelq.hlp"));
+             },
+             {QStringLiteral("通常のファイルではありません")}},
+            {"tables three deep, eight cells of 8,100 bidirectional controls and Hebrew",
+             [](const QString& f) {
+                 const QByteArray run = Repeat(
+                     QStringLiteral("\u202E\u05D0\u2067\u05D1\u202B\u05D2\u2069\u05D3").toUtf8(),
+                     8100 / 8);
+                 const QByteArray two =
+                     "<table><tr><td>" + run + "</td><td>" + run + "</td></tr></table>";
+                 const QByteArray four =
+                     "<table><tr><td>" + two + "</td><td>" + two + "</td></tr></table>";
+                 Help(f,
+                      Page("<table><tr><td>" + four + "</td><td>" + four + "</td></tr></table>"));
+             },
+             {QStringLiteral("表の中の文字が多すぎます（4096 文字")}},
+            {"a 16 x 16 picture carrying 135 text chunks of 7.9 MB each",
+             [](const QString& f) {
+                 const QByteArray text = Chunk(
+                     "zTXt", QByteArray("Comment\0\0", 9) + Deflate(QByteArray(7900000, '\0')));
+                 const QByteArray png = GreyPng(16, Repeat(text, 135));
+                 QVERIFY(png.size() < 1024 * 1024);
+                 WriteFile(f + "/p0.png", png);
+                 Help(f, Page(PictureTags(1)));
+             },
+             {QString(), 1, {0}}},
+            // The first is charged its 2048 x 2048 pixels as if it had been
+            // shown, which spends the pixel budget: the others are not read.
+            {"100 pictures declaring 2048 x 2048, cut short half-way",
+             [](const QString& f) {
+                 const QByteArray whole = GreyPng(2048);
+                 SamePictures(f, whole.left(whole.size() / 2), 100);
+             },
+             {QString(), 100, {}, 1}},
+            {"100 pictures of 2048 x 2048 with a bad checksum",
+             [](const QString& f) { SamePictures(f, GreyPng(2048, {}, true), 100); },
+             {QString(), 100, {}, 1}},
             {"pictures through links, .., URLs, a pipe and /dev/zero",
              [](const QString& f) {
                  const QByteArray outside =
@@ -369,7 +465,7 @@ private:
 
     QWidget owner_;
     QPushButton* button_ = nullptr;
-    QString startDir_, root_, help_, outside_;
+    QString startDir_, root_, help_, outside_, here_;
     std::unique_ptr<QTemporaryDir> scratch_;
     std::unique_ptr<CommonDialog> help_dialog_;
 };

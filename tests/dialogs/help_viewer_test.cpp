@@ -20,10 +20,10 @@
 
 #include "help_test_files.h"
 #include "modal_watch.h"
-#include "platform/app_help_file.h"
-#include "platform/common_dialog.h"
-#include "platform/help_file_reader.h"
-#include "platform/help_viewer.h"
+#include "help/app_help_file.h"
+#include "help/common_dialog.h"
+#include "help/help_file_reader.h"
+#include "help/help_viewer.h"
 
 namespace {
 
@@ -81,18 +81,23 @@ class HelpViewerTest : public QObject {
 private slots:
     void initTestCase() {
         startDir_ = QDir::currentPath();
-        programDir_ = QCoreApplication::applicationDirPath();
-        unique_ = QStringLiteral("pelq-test-%1").arg(QCoreApplication::applicationPid());
         owner_.resize(300, 200);
         owner_.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner_));
     }
 
     void init() {
+        // The program is taken to lie in bin/ of a test install; files are
+        // written there unless a test says otherwise.
         cwd_.reset(new QTemporaryDir);
         QVERIFY(cwd_->isValid());
-        QVERIFY(QDir::setCurrent(cwd_->path()));
+        program_ = cwd_->path() + QStringLiteral("/bin");
+        data_ = cwd_->path() + QStringLiteral("/share/quorvel");
+        current_ = cwd_->path() + QStringLiteral("/here");
+        for (const QString& folder : {program_, data_, current_}) QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir::setCurrent(program_));
         help_.reset(new CommonDialog(&owner_));
+        help_->setProgramFolder(program_);
         help_->setHelpFile(QStringLiteral("pelq.hlp"));
         help_->setHelpCommand(CommonDialog::kHelpContents);
     }
@@ -101,8 +106,6 @@ private slots:
         help_.reset();
         QDir::setCurrent(startDir_);
         cwd_.reset();
-        for (const QString& path : std::as_const(programFiles_)) QFile::remove(path);
-        programFiles_.clear();
         QCOMPARE(Viewers().size(), 0);  // the control takes its viewer with it
     }
 
@@ -145,78 +148,71 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
-    // "@" stands for a name no other file has, so files put beside the test
-    // program cannot meet another run's.
+    // The places as an installed game has them: the program's folder and
+    // the data folder beside it; the current folder is another one.
     void findsTheFile_data() {
         QTest::addColumn<QStringList>("inCurrent");
         QTest::addColumn<QStringList>("inProgram");
-        QTest::addColumn<QString>("asked");
-        QTest::addColumn<QString>("expected");  // "current/NAME" or "program/NAME"
-        QTest::newRow("current directory") << QStringList{"pelq.hlp"} << QStringList{} << "pelq.hlp"
-                                           << "current/pelq.hlp";
-        QTest::newRow("program folder") << QStringList{} << QStringList{"@.hlp"} << "@.hlp"
-                                        << "program/@.hlp";
-        QTest::newRow("current directory first")
-            << QStringList{"@.hlp"} << QStringList{"@.hlp"} << "@.hlp"
-            << "current/@.hlp";
+        QTest::addColumn<QStringList>("inData");
+        QTest::addColumn<QString>("expected");  // "program/NAME" or "data/NAME"
+        QTest::newRow("program folder")
+            << QStringList{} << QStringList{"pelq.hlp"} << QStringList{} << "program/pelq.hlp";
+        QTest::newRow("data folder")
+            << QStringList{} << QStringList{} << QStringList{"pelq.hlp"} << "data/pelq.hlp";
+        QTest::newRow("program folder first") << QStringList{} << QStringList{"pelq.hlp"}
+                                              << QStringList{"pelq.hlp"} << "program/pelq.hlp";
+        QTest::newRow("never the current folder")
+            << QStringList{"pelq.hlp", "PELQ.HLP"} << QStringList{} << QStringList{"pelq.hlp"}
+            << "data/pelq.hlp";
         QTest::newRow("capitals from small letters")
-            << QStringList{"PELQ.HLP"} << QStringList{} << "pelq.hlp"
-            << "current/PELQ.HLP";
+            << QStringList{} << QStringList{"PELQ.HLP"} << QStringList{} << "program/PELQ.HLP";
         QTest::newRow("exact spelling first")
-            << QStringList{"PELQ.HLP", "pelq.hlp", "Pelq.hlp"} << QStringList{} << "pelq.hlp"
-            << "current/pelq.hlp";
-        QTest::newRow("any case in the program folder")
-            << QStringList{} << QStringList{"@.HLP"} << "@.hlp"
-            << "program/@.HLP";
-        QTest::newRow("any case here before exact there")
-            << QStringList{"@.HLP"} << QStringList{"@.hlp"} << "@.hlp"
-            << "current/@.HLP";
+            << QStringList{} << QStringList{"PELQ.HLP", "pelq.hlp", "Pelq.hlp"} << QStringList{}
+            << "program/pelq.hlp";
+        QTest::newRow("any case in the data folder")
+            << QStringList{} << QStringList{} << QStringList{"PeLQ.hlp"} << "data/PeLQ.hlp";
+        QTest::newRow("any case beside the program before exact in the data folder")
+            << QStringList{} << QStringList{"Pelq.HLP"} << QStringList{"pelq.hlp"}
+            << "program/Pelq.HLP";
     }
     void findsTheFile() {
         QFETCH(QStringList, inCurrent);
         QFETCH(QStringList, inProgram);
-        QFETCH(QString, asked);
+        QFETCH(QStringList, inData);
         QFETCH(QString, expected);
-        const auto name = [&](QString n) { return n.replace(QLatin1Char('@'), unique_); };
-        for (const QString& n : inCurrent)
-            WriteFile(QDir(cwd_->path()).filePath(name(n)), Page("current/" + name(n)));
-        for (const QString& n : inProgram) {
-            const QString path = QDir(programDir_).filePath(name(n));
-            programFiles_ << path;
-            WriteFile(path, Page("program/" + name(n)));
-        }
-        help_->setHelpFile(name(asked));
+        for (const QString& n : inCurrent) WriteFile(current_ + '/' + n, Page("current/" + n));
+        for (const QString& n : inProgram) WriteFile(program_ + '/' + n, Page("program/" + n));
+        for (const QString& n : inData) WriteFile(data_ + '/' + n, Page("data/" + n));
+        QVERIFY(QDir::setCurrent(current_));
         ModalWatch noMessage([](QWidget* w) { w->close(); }, 1000);
         help_->ShowHelp();
         QVERIFY2(!noMessage.acted(), "no message for a file that is there");
         const auto viewers = Viewers();
         QCOMPARE(viewers.size(), 1);
         const QString text = Browser(viewers.first())->toPlainText();
-        QVERIFY2(text.contains(name(expected)), qPrintable(text));
-        const QString folder = expected.startsWith("current") ? cwd_->path() : programDir_;
-        QCOMPARE(
-            QFileInfo(viewers.first()->shownFile()).absoluteFilePath(),
-            QFileInfo(QDir(folder).filePath(name(expected).section('/', 1))).absoluteFilePath());
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        const QString folder = expected.startsWith("program") ? program_ : data_;
+        QCOMPARE(viewers.first()->shownFile(), folder + '/' + expected.section('/', 1));
     }
 
     // A folder of any size costs three looks for the usual spellings; only
     // a name in mixed case is looked for among its entries, and among no
     // more of them than the limit.
     void listsTheFolderOnlyForOtherSpellings() {
-        const QStringList here = {cwd_->path()};
+        const QStringList here = {program_};
         for (int i = 0; i < 20; ++i) WriteFile(QStringLiteral("other%1.hlp").arg(i), "x");
         WriteFile(QStringLiteral("PeLq.HlP"), Page("mixed"));
-        const QString mixed = QDir(cwd_->path()).filePath(QStringLiteral("PeLq.HlP"));
+        const QString mixed = QDir(program_).filePath(QStringLiteral("PeLq.HlP"));
         QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 21), mixed);
         QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0), QString());
         WriteFile(QStringLiteral("PELQ.HLP"), Page("capitals"));
         QCOMPARE(FindHelpFile(QStringLiteral("pelq.hlp"), here, 0),
-                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+                 QDir(program_).filePath(QStringLiteral("PELQ.HLP")));
         WriteFile(QStringLiteral("pelq.hlp"), Page("small"));
         QCOMPARE(FindHelpFile(QStringLiteral("PELQ.HLP"), here, 0),
-                 QDir(cwd_->path()).filePath(QStringLiteral("PELQ.HLP")));
+                 QDir(program_).filePath(QStringLiteral("PELQ.HLP")));
         QCOMPARE(FindHelpFile(QStringLiteral("Pelq.Hlp"), here, 0),
-                 QDir(cwd_->path()).filePath(QStringLiteral("pelq.hlp")));
+                 QDir(program_).filePath(QStringLiteral("pelq.hlp")));
     }
 
     // The game's own help, rebuilt within the budgets, looks exactly as the
@@ -228,7 +224,7 @@ private slots:
         // Its pictures lie beside it wherever it is installed.
         const QDir pictures(QFileInfo(source).dir().filePath(QStringLiteral("pictures")));
         for (const QString& name : pictures.entryList({QStringLiteral("help-*.png")}))
-            QVERIFY(QFile::copy(pictures.filePath(name), QDir(cwd_->path()).filePath(name)));
+            QVERIFY(QFile::copy(pictures.filePath(name), QDir(program_).filePath(name)));
         HelpViewer* viewer = OpenOn(bytes);
         QVERIFY(viewer);
         QTextBrowser* shown = Browser(viewer);
@@ -253,23 +249,30 @@ private slots:
         }
     }
 
-    void nameWithFolderIsLookedForOnlyThere() {
-        QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("sub")));
-        WriteFile(QStringLiteral("sub/PELQ.HLP"), Page("sub"));
-        WriteFile(QStringLiteral("pelq.hlp"), Page("top"));
-        const QStringList folders = HelpSearchFolders();
-        QCOMPARE(folders.first(), cwd_->path());
+    // A name with a folder in it is looked for below each place in turn,
+    // never below the current folder.
+    void nameWithFolderIsLookedForBelowEachPlace() {
+        for (const QString& folder : {current_, data_})
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+        WriteFile(data_ + QStringLiteral("/sub/PELQ.HLP"), Page("sub"));
+        WriteFile(current_ + QStringLiteral("/sub/none.hlp"), Page("current"));
+        WriteFile(program_ + QStringLiteral("/pelq.hlp"), Page("top"));
+        QVERIFY(QDir::setCurrent(current_));
+        const QStringList folders = HelpSearchFolders(program_);
         QCOMPARE(FindHelpFile(QStringLiteral("sub/pelq.hlp"), folders),
-                 QDir(cwd_->path()).filePath(QStringLiteral("sub/PELQ.HLP")));
-        QCOMPARE(FindHelpFile(QStringLiteral("none/pelq.hlp"), folders), QString());
+                 data_ + QStringLiteral("/sub/PELQ.HLP"));
+        QCOMPARE(FindHelpFile(QStringLiteral("sub/none.hlp"), folders), QString());
         QCOMPARE(FindHelpFile(QString(), folders), QString());
     }
 
-    void searchFoldersAreHereThenTheProgramFolderThenItsData() {
-        const QString data = QDir::cleanPath(programDir_ + QStringLiteral("/../share/quorvel"));
-        QCOMPARE(HelpSearchFolders(), QStringList({cwd_->path(), programDir_, data}));
-        QVERIFY(QDir::setCurrent(programDir_));
-        QCOMPARE(HelpSearchFolders(), QStringList({programDir_, data}));
+    void searchFoldersAreTheProgramFolderThenItsData() {
+        QCOMPARE(HelpSearchFolders(program_), QStringList({program_, data_}));
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QStringList ours = {
+            programDir, QDir::cleanPath(programDir + QStringLiteral("/../share/quorvel"))};
+        QCOMPARE(HelpSearchFolders(), ours);
+        QVERIFY(QDir::setCurrent(programDir));
+        QCOMPARE(HelpSearchFolders(), ours);
     }
 
     void reportsWhatItCannotShow_data() {
@@ -289,7 +292,7 @@ private slots:
     void reportsWhatItCannotShow() {
         QFETCH(int, fault);
         QFETCH(QString, says);
-        const QString path = QDir(cwd_->path()).filePath(QStringLiteral("pelq.hlp"));
+        const QString path = QDir(program_).filePath(QStringLiteral("pelq.hlp"));
         switch (fault) {
         case Missing: break;
         case NoName: help_->setHelpFile(QString()); break;
@@ -309,7 +312,7 @@ private slots:
             QVERIFY(big.resize(50LL * 1024 * 1024));  // sparse: no disk is used
             break;
         }
-        case Folder: QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("pelq.hlp"))); break;
+        case Folder: QVERIFY(QDir(program_).mkdir(QStringLiteral("pelq.hlp"))); break;
         case Pipe: QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0); break;
         }
 
@@ -427,10 +430,10 @@ private slots:
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         // The same picture beside the help file and one folder above it.
-        QVERIFY(QDir(cwd_->path()).mkdir(QStringLiteral("help")));
+        QVERIFY(QDir(program_).mkdir(QStringLiteral("help")));
         QVERIFY(picture.save(QStringLiteral("help/dot.png")));
         QVERIFY(picture.save(QStringLiteral("dot.png")));
-        const QString above = QDir(cwd_->path()).filePath(QStringLiteral("dot.png"));
+        const QString above = QDir(program_).filePath(QStringLiteral("dot.png"));
         const QStringList refused = {
             QStringLiteral("../dot.png"), above, QUrl::fromLocalFile(above).toString(),
             QStringLiteral("/dev/zero"), QStringLiteral("file:///dev/zero")};
@@ -472,8 +475,7 @@ private:
     }
 
     QWidget owner_;
-    QString startDir_, programDir_, unique_;
-    QStringList programFiles_;
+    QString startDir_, program_, data_, current_;
     std::unique_ptr<QTemporaryDir> cwd_;
     std::unique_ptr<CommonDialog> help_;
 };

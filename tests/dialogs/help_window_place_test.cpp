@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "platform/common_dialog.h"
-#include "platform/help_viewer.h"
-#include "platform/help_window_place.h"
+#include "help/common_dialog.h"
+#include "help/help_viewer.h"
+#include "help/help_window_place.h"
 
 namespace {
 
@@ -95,6 +95,7 @@ private slots:
         game.show();
         QVERIFY(QTest::qWaitForWindowExposed(&game));
         auto help = std::make_unique<CommonDialog>(&game);
+        help->setProgramFolder(cwd_.path());
         help->setHelpFile(QStringLiteral("pelq.hlp"));
         help->setHelpCommand(CommonDialog::kHelpContents);
 

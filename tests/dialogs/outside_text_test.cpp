@@ -15,7 +15,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "modal_watch.h"
-#include "platform/common_dialog.h"
+#include "help/common_dialog.h"
 
 namespace {
 
@@ -105,6 +105,8 @@ private slots:
         QWidget owner;
         owner.show();
         CommonDialog help(&owner);
+        // The folder of the strange name is where the program lies.
+        help.setProgramFolder(QDir::currentPath());
         help.setHelpCommand(CommonDialog::kHelpContents);
 
         // A help file that cannot be shown: its path is in the message.

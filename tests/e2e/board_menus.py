@@ -27,6 +27,9 @@ def scenario(desktop, args):
         game.expect_board(harness.FRENCH_START, 11)
     with desktop.step("spanish-message"):
         desktop.key("alt+o", "s")
+        desktop.wait_window(harness.MESSAGE_TITLE)
+        # Return answers the message only while it has the focus.
+        game.click_past_dialog(harness.MESSAGE_TITLE)
         game.answer_opening_message()
         game.expect_board(harness.SPANISH_START, 8)
     with desktop.step("spanish-opening-click"):

@@ -27,6 +27,8 @@ def scenario(desktop, args):
         # (5, 7) lies below the dialog and could jump up; while the dialog is
         # open the click must be refused.
         game.click_cell(5, 7, 11)
+    with desktop.step("about-stays-in-front"):
+        about = game.click_past_dialog(harness.ABOUT_TITLE)
     with desktop.step("about-ok"):
         game.click_button(harness.ABOUT_OK, window=about)
         desktop.wait_gone(about)

@@ -27,8 +27,7 @@ def mid_game(desktop, args):
 def wait_for_focus(desktop, game):
     # The keys go to whichever window has the focus: only once the game's
     # has it (a slow build takes a while) are they the game's.
-    harness.wait_for("the game's window to take the focus", lambda: (
-        desktop.query(["xdotool", "getactivewindow"]) or "").strip() == str(game.window.wid))
+    harness.wait_for("the game's window to take the focus", lambda: desktop.focused(game.window))
 
 
 def expect_clean_exit(desktop, game, display_bus=False):

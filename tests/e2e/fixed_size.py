@@ -1,7 +1,8 @@
 """The main window keeps its size: a resize request from outside
 (xdotool windowsize) and a drag of its frame's bottom-right corner both
 leave the client area as it was, and so does a resize request once no
-window manager is left to honour the window's size hints."""
+window manager is left to honour the window's size hints. Under Wayland the
+compositor's own resize of the frame leaves the client 305 x 352 in it."""
 
 import harness
 
@@ -27,6 +28,13 @@ def expect_size_kept(desktop, game, size, what):
 def scenario(desktop, args):
     game = harness.start_game(desktop, args)
     size = (game.window.width, game.window.height)
+    if desktop.kind == "wayland":
+        # The compositor sizes the frame; the game keeps its own size in it.
+        assert size == (305, 352), f"the client area is {size[0]}x{size[1]}, not 305x352"
+        with desktop.step("compositor-resize"):
+            desktop.resize(game.window, 600, 500)
+            expect_size_kept(desktop, game, size, "a resize by the compositor")
+        return
 
     with desktop.step("windowsize"):
         desktop.xdotool("windowsize", game.window.wid, size[0] + 120, size[1] + 90)

@@ -140,6 +140,8 @@ class Window:
 class Desktop:
     """An Xvfb display with openbox, for the length of a `with` block."""
 
+    kind = "x11"
+
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
         self.test_name = test_name
@@ -182,12 +184,16 @@ class Desktop:
         """Starts a program on this display; its output goes to a log file."""
         env = dict(self.env, **(extra_env or {}))
         log = open(os.path.join(self.scratch, log_name), "wb")
-        proc = subprocess.Popen(argv, env=env, cwd=cwd or self.scratch, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(self.as_user(argv), env=env, cwd=cwd or self.scratch, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=subprocess.STDOUT,
                                 preexec_fn=_die_with_parent, start_new_session=True)
         log.close()
         self._procs.append(proc)
         return proc
+
+    def as_user(self, argv):
+        """argv as the desktop's user runs it: here whoever runs the tests."""
+        return list(argv)
 
     def started_pids(self):
         return {p.pid for p in self._procs}
@@ -212,7 +218,8 @@ class Desktop:
         # DISPLAY and passes for a process that the game left behind.
         log = open(os.path.join(self.scratch, "bus.log"), "wb")
         proc = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null'],
+            self.as_user(["dbus-run-session", "--", "sh", "-c",
+                          'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat >/dev/null']),
             env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
             preexec_fn=_die_with_parent, start_new_session=True)
         log.close()
@@ -379,6 +386,10 @@ class Desktop:
             raise StepFailed(f"{err}\nmanaged windows: {self.windows()}\n"
                              f"windows on the root:\n{self.top_level_report()}\n"
                              f"{self.screen_report()}{running}") from None
+
+    def focused(self, window):
+        """Whether `window` has the keyboard focus."""
+        return (self.query(["xdotool", "getactivewindow"]) or "").strip() == str(window.wid)
 
     def wait_gone(self, window, timeout=5.0):
         wait_for(f"the window {window.title!r} to close", lambda: self.window(window.wid) is None, timeout)
@@ -717,6 +728,15 @@ class GameWindow:
         else:
             self.desktop.click(window.x + int(x), window.y + int(y))
 
+    def click_past_dialog(self, title):
+        """A click on the game's bare wood, left of the board, while the
+        dialog titled `title` blocks the game: returns the dialog once it has
+        the focus, in front where its own controls can be used. (It may
+        come back as a new window.)"""
+        self.desktop.click(*self.screen_point(20, 300))
+        return wait_for(f"the window {title!r} to have the focus", lambda: next(
+            (w for w in self.desktop.windows_titled(title) if self.desktop.focused(w)), None))
+
     def clicks_for_jumps(self, jumps, width):
         """xdotool arguments for a run of jumps, each two clicks."""
         args = []
@@ -874,6 +894,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
+    parser.add_argument("--desktop", choices=("x11", "wayland"), default="x11",
+                        help="Xvfb with openbox, or sway nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -887,8 +909,17 @@ def main(scenario, more_options=None):
         for old in os.listdir(args.artifacts):
             if old.startswith(args.name + "-") and old.endswith(".png"):
                 os.remove(os.path.join(args.artifacts, old))
+    desktop_class = Desktop
+    if args.desktop == "wayland":
+        import wayland_desktop
+
+        reason = wayland_desktop.missing_parts()
+        if reason:
+            print(f"skipped: no Wayland desktop here: {reason}", flush=True)
+            sys.exit(wayland_desktop.SKIPPED)
+        desktop_class = wayland_desktop.WaylandDesktop
     started = time.monotonic()
-    with Desktop(args.artifacts, args.name, args.scale) as desktop:
+    with desktop_class(args.artifacts, args.name, args.scale) as desktop:
         try:
             with desktop.step("start"):
                 scenario(desktop, args)
@@ -900,8 +931,17 @@ def main(scenario, more_options=None):
     print(f"{args.name}: passed in {time.monotonic() - started:.1f} s")
 
 
-def start_game(desktop, args, cwd=None):
-    return GameWindow(desktop, args.program, args.pictures, wrapper=args.wrapper.split(), cwd=cwd)
+def start_game(desktop, args, cwd=None, program=None):
+    return GameWindow(desktop, program or args.program, args.pictures, wrapper=args.wrapper.split(),
+                      cwd=cwd)
+
+
+def program_copy(args, folder):
+    """A copy of the program in `folder`, as in an unpacked download: the game
+    looks for its help beside it. Returns the copy's path."""
+    copy = os.path.join(folder, os.path.basename(args.program))
+    shutil.copy2(args.program, copy)
+    return copy
 
 
 def winning_game(args, board):

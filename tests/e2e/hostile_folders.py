@@ -1,5 +1,6 @@
-"""The game started from folders whose names look like markup or hide
-control characters: the help viewer's message names the folder at once, as
+"""The game unpacked into folders whose names look like markup or hide
+control characters, its help file beside it empty: the help viewer's message
+names the folder at once, as
 plain characters (its box no taller than for a harmless name of the same
 length), and the game answers a click afterwards. One folder holds a pipe
 "f" that its name points a picture at: read as markup, the box would wait on
@@ -20,9 +21,10 @@ FOLDERS = [
 
 
 def fault_box(desktop, args, folder):
-    """Starts the game in `folder` (holding an empty help file), asks for
-    help and returns the message box, then checks the game still plays."""
-    game = harness.start_game(desktop, args, cwd=folder)
+    """Starts the game's copy in `folder` (holding an empty help file),
+    asks for help and returns the message box, then checks the game still
+    plays."""
+    game = harness.start_game(desktop, args, cwd=folder, program=harness.program_copy(args, folder))
     game.expect_board(harness.ENGLISH_START, 11)
     before = {w.wid for w in desktop.windows()}
     asked = time.monotonic()

@@ -1,7 +1,10 @@
-"""Help files someone else left in the current folder, opened from the Help
-menu: tables nested 25 deep are refused with a message at once, sixty
-pictures of 5000 x 5000 pixels beside a help file do not keep the viewer
-from opening at once; after each the game answers a click."""
+"""Help files someone else left where the game looks for its help (beside a
+copy of the program, as in an unpacked download), opened from the Help menu:
+tables nested 25 deep are refused with a message at once, sixty pictures of
+5000 x 5000 pixels beside a help file do not keep the viewer from opening at
+once; after each the game answers a click. Last, the game itself started in
+a folder holding a help file of its own: the game's help opens, and nothing
+of that folder is read."""
 
 import os
 import struct
@@ -42,15 +45,33 @@ def image_bomb(folder):
                 + "".join(f'<img src="p{i}.png">' for i in range(60)) + "</body></html>")
 
 
-CASES = [("deep-tables", deep_tables, "message"), ("image-bomb", image_bomb, "viewer")]
+def untouched_times(folder):
+    return {name: os.stat(os.path.join(folder, name)).st_atime for name in os.listdir(folder)}
+
+
+def untouched(folder):
+    """The access times of everything in `folder`, made old first, so that a
+    read of any of them shows (relatime updates a time older than a day)."""
+    old = time.time() - 3 * 86400
+    for name in os.listdir(folder):
+        os.utime(os.path.join(folder, name), (old, old))
+    return untouched_times(folder)
+
+
+# (name, what the folder gets, what answers, whether the game runs from a
+# copy of it in the folder or from where it was built, in the folder)
+CASES = [("deep-tables", deep_tables, "message", True), ("image-bomb", image_bomb, "viewer", True),
+         ("current-folder", deep_tables, "viewer", False)]
 
 
 def scenario(desktop, args):
-    for name, make, answer in CASES:
+    for name, make, answer, beside in CASES:
         folder = os.path.join(desktop.scratch, name)
         os.mkdir(folder)
         make(folder)
-        game = harness.start_game(desktop, args, cwd=folder)
+        program = harness.program_copy(args, folder) if beside else None
+        times = None if beside else untouched(folder)
+        game = harness.start_game(desktop, args, cwd=folder, program=program)
         game.expect_board(harness.ENGLISH_START, 11)
         with desktop.step(f"{name}-help"):
             before = {w.wid for w in desktop.windows()}
@@ -65,6 +86,9 @@ def scenario(desktop, args):
             assert is_viewer == (answer == "viewer"), f"{name}: a {window.width}x{window.height} window"
             desktop.key("Escape" if is_viewer else "Return")
             desktop.wait_gone(window)
+        if times is not None:
+            read = [n for n, t in untouched_times(folder).items() if t != times[n]]
+            assert not read, f"{name}: the game read {read} in the folder it was started in"
         with desktop.step(f"{name}-game-answers"):
             # Generous again, for the same reason; the game answers in a frame.
             game.click_cell(5, 3, 11)

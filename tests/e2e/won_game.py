@@ -1,6 +1,7 @@
 """A whole game played to one marble (english or spanish, from the core's
 solver): the board before the last jump, then the victory window
-"やったね！！", closed from its "OK" button, and the finished board."""
+"やったね！！", in front still after a click on the game, closed from its "OK"
+button, and the finished board."""
 
 import harness
 
@@ -32,6 +33,8 @@ def scenario(desktop, args):
         desktop.xdotool(*game.clicks_for_jumps(jumps[-1:], width))
         position.jump(*jumps[-1])
         victory = desktop.wait_window(harness.VICTORY_TITLE)
+    with desktop.step("victory-stays-in-front"):
+        victory = game.click_past_dialog(harness.VICTORY_TITLE)
     with desktop.step("victory-ok"):
         game.click_button(harness.VICTORY_OK, window=victory)
         desktop.wait_gone(victory)

@@ -1,17 +1,19 @@
 // Saves killed part-way, over and over: "pelq.hst" is one whole record
 // after every kill, and whatever a killed save left behind is gone after
-// the next save.
+// the next save. Saves running at once leave each other's files alone.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "history_file.h"
 #include "save_scene.h"
@@ -68,6 +70,39 @@ TEST_P(KilledSaveTest, FileStaysWholeAndTheNextSaveLeavesNothingElse) {
     }
     std::printf("%d kills, %d left a temporary file behind, which the next save removed\n", kKills,
                 leftBehind);
+}
+
+// Saves of one file running at once in several processes, with named
+// temporary files: each save's sweep meets the others' live files, and
+// none of them may take one for a killed save's.
+TEST(ConcurrentSaveTest, NoSaveRemovesAnotherOnesLiveFile) {
+    ScratchDir scratch;
+    ASSERT_EQ(SaveFileCarefully(kHistoryFileName, kFiles[0], {}, CarefulSaveOptions{false}), 0);
+    constexpr int kSavers = 8, kSaves = 100;
+    std::vector<pid_t> savers;
+    for (int i = 0; i < kSavers; ++i) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            int failed = 0;
+            for (int n = 0; n < kSaves; ++n)
+                failed += SaveFileCarefully(kHistoryFileName, kFiles[n % 2], {},
+                                            CarefulSaveOptions{false}) != 0;
+            ::_exit(std::min(failed, 255));
+        }
+        savers.push_back(saver);
+    }
+    int failed = 0;
+    for (const pid_t saver : savers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(failed, 0) << "of " << kSavers * kSaves << " saves";
+    const std::string now = ReadWholeFile(kHistoryFileName);
+    EXPECT_TRUE(now == kFiles[0] || now == kFiles[1]) << now;
+    EXPECT_EQ(EntriesHere(), std::set<std::string>{kHistoryFileName});
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, KilledSaveTest,

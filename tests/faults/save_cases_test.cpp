@@ -1,16 +1,29 @@
 // Saving the history file where "pelq.hst" is not a plain file of the
 // player's in a folder of the player's: a link, a file with other
 // permissions, other names or another owner, a folder the player may not
-// write. Each save writes where a plain open for writing would write, or is
-// refused where that open would be refused, and leaves nothing behind.
+// write. Each save writes where a plain open for writing by the user running
+// it would write, or is refused where that open would be refused, and
+// leaves nothing behind. A pipe, a device or a socket is refused, a file
+// someone holds a lease on is busy, and no save waits; the temporary files
+// of killed saves are removed, a bounded number at a time, and never one a
+// running save holds.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <ostream>
@@ -49,6 +62,8 @@ struct SaveCase {
     const char* target;   // the file that gets the text, or keeps the old one
     const char* removed;  // an entry the save removes, or nullptr
     void (*check)();      // more to check afterwards, or nullptr
+    // Without `removed`: how many files of the temporaries' shape it removes.
+    int sweptTemporaries = 0;
 };
 
 // Test names in ctest's list say which case, not the bytes of its object.
@@ -64,6 +79,25 @@ void OldFileWithMode(mode_t mode) {
     ASSERT_EQ(::chmod("pelq.hst", mode), 0);
 }
 void FolderNotWritable() { ASSERT_EQ(::chmod(".", 0555), 0); }
+
+// What a case keeps open while the save runs (a pipe's reader, a socket, a
+// lease), closed by CloseHeld afterwards.
+int held = -1;
+void CloseHeld() {
+    if (held >= 0) ::close(held);
+    held = -1;
+}
+
+// Names of the temporaries' shape that nobody holds, as many killed saves
+// would leave them: more than one save looks at.
+void TemporariesOfKilledSaves(int count) {
+    OldFile();
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, ".pelq.hst.saving-%06d", i);
+        WriteFile(name, "");
+    }
+}
 
 void ExpectLink(const char* link, const std::string& target) {
     char text[4096] = {};
@@ -162,9 +196,46 @@ const SaveCase kCases[] = {
          EXPECT_EQ(::getxattr("pelq.hst", "user.origin", value, sizeof value), 4);
          EXPECT_STREQ(value, "kept");
      }},
+    {"ReadOnlyFileInAFolderThatIsNot", nullptr,
+     [] {
+         OldFileWithMode(0444);
+         FolderNotWritable();
+     },
+     false, Outcome::Refused, "Permission denied", "pelq.hst", nullptr, nullptr},
     // A plain open would wait for a reader for ever.
     {"PipeThatNobodyReads", nullptr, [] { ASSERT_EQ(::mkfifo("pelq.hst", 0644), 0); }, false,
-     Outcome::Refused, "No such device or address", nullptr, nullptr, nullptr},
+     Outcome::Refused, "Not a regular file", nullptr, nullptr, nullptr},
+    // Written to, it would hang once the reader stops reading.
+    {"PipeThatSomeoneReads", nullptr,
+     [] {
+         ASSERT_EQ(::mkfifo("pelq.hst", 0644), 0);
+         held = ::open("pelq.hst", O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(held, 0);
+     },
+     false, Outcome::Refused, "Not a regular file", nullptr, nullptr, CloseHeld},
+    {"LinkToADevice", nullptr, [] { ASSERT_EQ(::symlink("/dev/null", "pelq.hst"), 0); }, false,
+     Outcome::Refused, "Not a regular file", nullptr, nullptr, nullptr},
+    {"Socket", nullptr,
+     [] {
+         held = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "pelq.hst");
+         ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+     },
+     false, Outcome::Refused, "Not a regular file", nullptr, nullptr, CloseHeld},
+    // The open would wait until the system breaks the lease (45 s).
+    {"FileWithAReadLease", nullptr,
+     [] {
+         OldFile();
+         // The lease's holder is told of the break by a signal that would
+         // end this process.
+         std::signal(SIGIO, SIG_IGN);
+         held = ::open("pelq.hst", O_RDONLY);
+         if (::fcntl(held, F_SETLEASE, F_RDLCK) != 0)
+             GTEST_SKIP() << "no lease can be taken here: " << std::strerror(errno);
+     },
+     false, Outcome::Refused, "Device or resource busy", "pelq.hst", nullptr, CloseHeld},
     {"NameTakenByAFolder", nullptr,
      [] {
          ASSERT_EQ(::mkdir("pelq.hst", 0755), 0);
@@ -182,6 +253,17 @@ const SaveCase kCases[] = {
          WriteFile(".real.hst.saving-Ab3dE9", "not ours");
      },
      false, Outcome::Replaced, nullptr, "pelq.hst", ".pelq.hst.saving-Ab3dE9 f", nullptr},
+    // A save that is still running holds its file locked.
+    {"TemporaryFileOfASaveStillRunning", nullptr,
+     [] {
+         OldFile();
+         WriteFile(".pelq.hst.saving-Ab3dE9", "( 3, 1)-(");
+         held = ::open(".pelq.hst.saving-Ab3dE9", O_RDONLY);
+         ASSERT_EQ(::flock(held, LOCK_EX), 0);
+     },
+     false, Outcome::Replaced, nullptr, "pelq.hst", nullptr, CloseHeld},
+    {"TwelveThousandTemporariesOfKilledSaves", nullptr, [] { TemporariesOfKilledSaves(12000); },
+     false, Outcome::Replaced, nullptr, "pelq.hst", nullptr, nullptr, kMaxSweptTemporaries},
 };
 
 struct FileState {
@@ -218,6 +300,7 @@ TEST_P(SaveCaseTest, WritesWhereAPlainOpenWouldAndLeavesNothingElse) {
     std::set<std::string> tree;
     FileState before;
     SaveResult r;
+    std::chrono::steady_clock::duration took{};
     {
         // Arranged by whoever saves, so that the player's files are the player's.
         std::unique_ptr<Player> player = c.rootSaves ? nullptr : std::make_unique<Player>();
@@ -226,12 +309,24 @@ TEST_P(SaveCaseTest, WritesWhereAPlainOpenWouldAndLeavesNothingElse) {
         if (IsSkipped() || HasFatalFailure()) return;
         tree = TreeHere();
         before = StateOf(c.target);
+        const auto start = std::chrono::steady_clock::now();
         r = SaveHistoryFile(kRecord);
+        took = std::chrono::steady_clock::now() - start;
     }
 
     if (c.removed) tree.erase(c.removed);
     if (c.outcome == Outcome::Created) tree.insert(std::string(c.target) + " f");
-    EXPECT_EQ(TreeHere(), tree) << "nothing left behind, nothing removed";
+    std::set<std::string> now = TreeHere(), swept;
+    std::set_difference(tree.begin(), tree.end(), now.begin(), now.end(),
+                        std::inserter(swept, swept.end()));
+    EXPECT_EQ(int(swept.size()), c.sweptTemporaries) << "temporaries removed";
+    for (const std::string& entry : swept) {
+        EXPECT_EQ(entry.rfind(".pelq.hst.saving-", 0), 0u) << entry;
+        tree.erase(entry);
+    }
+    EXPECT_EQ(now, tree) << "nothing left behind, nothing removed";
+    // Nothing a save meets may keep it waiting.
+    EXPECT_LT(took, std::chrono::seconds(1));
 
     const FileState after = StateOf(c.target);
     if (c.outcome == Outcome::Refused) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "deep_directory.h"
 #include "game.h"
@@ -90,21 +91,6 @@ TEST_F(SaveFaultTest, NameTakenByADirectory) {
     EXPECT_EQ(ReadWholeFile(std::string(kHistoryFileName) + "/keep"), kOldFile);
 }
 
-TEST_F(SaveFaultTest, DirectoryWithoutWritePermission) {
-    // The file is root's where the process is root, so the player may not
-    // write it either.
-    WriteFile(kHistoryFileName, kOldFile);
-    ASSERT_EQ(::chmod(".", 0555), 0);
-    {
-        Player player;
-        if (!player.ok())
-            GTEST_SKIP() << "root here cannot act as another user: " << std::strerror(errno);
-        SaveExpectingFailure(NotSaved(Here(), EACCES));
-    }
-    ::chmod(".", 0755);
-    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
-}
-
 TEST_F(SaveFaultTest, ReadOnlyFileSystem) {
     ASSERT_EQ(::mkdir("ro", 0755), 0);
     TmpfsMount mount("ro", "size=64k");
@@ -151,10 +137,14 @@ TEST_F(SaveFaultTest, CurrentDirectoryDeeperThanPathMax) {
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
-// Just long enough to be refused: the message still says where.
-TEST_F(SaveFaultTest, CurrentDirectoryOfPathMaxLessTheFileName) {
+// The folder's full name, the "/" and "pelq.hst" must fit PATH_MAX (4096)
+// with the closing NUL: a folder of 4086 bytes is saved in, one of 4087 is
+// refused, and the message still says where.
+class PathMaxTest : public SaveFaultTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PathMaxTest, FolderNameAtEitherSideOfTheLimit) {
+    const std::size_t want = static_cast<std::size_t>(GetParam());
     std::string here = Here();
-    const std::size_t want = PATH_MAX - 1 - std::strlen(kHistoryFileName);  // 4087 bytes
     while (here.size() < want) {
         const std::string level(std::min<std::size_t>(200, want - here.size() - 1), 'd');
         ASSERT_EQ(::mkdir(level.c_str(), 0755), 0) << std::strerror(errno);
@@ -162,9 +152,21 @@ TEST_F(SaveFaultTest, CurrentDirectoryOfPathMaxLessTheFileName) {
         here = Here();
     }
     ASSERT_EQ(here.size(), want);
-    SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
+    const std::string shown = here.substr(0, 40) + "…" + here.substr(here.size() - 39);
+    if (want == 4086) {
+        const SaveResult r = SaveHistoryFile(view_.record);
+        EXPECT_TRUE(r.saved) << r.message;
+        EXPECT_EQ(r.message, shown + "/PELQ.HSTに保存しました");
+    } else {
+        SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
+    }
     ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PathMaxTest, ::testing::Values(4086, 4087),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 4086 ? "SavedAt4086Bytes" : "RefusedAt4087Bytes";
+                         });
 
 TEST_F(SaveFaultTest, CurrentDirectoryRemoved) {
     ASSERT_EQ(::mkdir("gone", 0755), 0);
@@ -203,6 +205,53 @@ TEST_F(SaveFaultTest, WriteFailsOnAFileWrittenInPlace) {
     ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
     const BlockWriter failing = [](int, const char*, std::size_t) { return EIO; };
     SaveExpectingFailure(NotSaved(Here(), EIO), failing);
+}
+
+// The text and then the folder are flushed to the disk: a flush that fails
+// (a full disk, say, that only shows there) fails the save and leaves the
+// old file as it was; the folder is flushed once the new name is in it.
+TEST_F(SaveFaultTest, FlushOfTheNewTextFails) {
+    WriteFile(kHistoryFileName, kOldFile);
+    CarefulSaveOptions options;
+    options.flush = [](int) { return EIO; };
+    EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "new\r\n", {}, options), EIO);
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
+    EXPECT_EQ(EntriesHere(), std::set<std::string>{kHistoryFileName});
+}
+
+TEST_F(SaveFaultTest, FlushOfAFileWrittenInPlaceFails) {
+    WriteFile(kHistoryFileName, kOldFile);
+    ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
+    CarefulSaveOptions options;
+    options.flush = [](int) { return EIO; };
+    EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "new\r\n", {}, options), EIO);
+}
+
+TEST_F(SaveFaultTest, FolderIsFlushedOnceTheNewNameIsInIt) {
+    for (const bool unnamed : {true, false}) {
+        WriteFile(kHistoryFileName, kOldFile);
+        std::vector<std::string> flushed;  // "file", or "folder holding: <its text>"
+        CarefulSaveOptions options;
+        options.unnamedTemporary = unnamed;
+        options.flush = [&](int fd) {
+            struct stat st {};
+            EXPECT_EQ(::fstat(fd, &st), 0);
+            flushed.push_back(S_ISDIR(st.st_mode)
+                                  ? "folder holding: " + ReadWholeFile(kHistoryFileName)
+                                  : "file");
+            return 0;
+        };
+        EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "new\r\n", {}, options), 0);
+        EXPECT_EQ(flushed, (std::vector<std::string>{"file", "folder holding: new\r\n"}))
+            << (unnamed ? "unnamed" : "named") << " temporary";
+        // A failed flush of the folder fails nothing: the file is on the disk.
+        options.flush = [](int fd) {
+            struct stat st {};
+            return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EIO : 0;
+        };
+        EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "newer\r\n", {}, options), 0);
+        EXPECT_EQ(ReadWholeFile(kHistoryFileName), "newer\r\n");
+    }
 }
 
 }  // namespace

@@ -61,7 +61,13 @@ std::string Here() {
     return here;
 }
 
-bool Player::ProcessIsRoot() { return ::geteuid() == 0; }
+namespace {
+// As the process started: a test that mounts may later move it into a user
+// namespace of its own, where it is root in name only.
+const bool kStartedAsRoot = ::geteuid() == 0;
+}  // namespace
+
+bool Player::ProcessIsRoot() { return kStartedAsRoot; }
 
 bool Player::OwnCurrentFolder() { return !ProcessIsRoot() || ::chown(".", kNobody, kNoGroup) == 0; }
 

@@ -1,4 +1,4 @@
-#include "platform/help_document.h"
+#include "help_document.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/help_budget.h"
+#include "help_budget.h"
 
 namespace help = quorvel::help;
 
@@ -116,11 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
              "<table>x<tr><td>y</td></tr></table>",
              "x<table><tr><td>y</td></tr></table>",
              {}},
+        // Values of text are kept up to 256 bytes.
         Kept{"long_values_dropped",
-             "<a name=\"" + std::string(help::kMaxAttributeBytes + 1, 'n') + "\" href=\"#" +
-                 std::string(help::kMaxAttributeBytes, 'h') + "\">x</a>",
+             "<a name=\"" + std::string(257, 'n') + "\" href=\"#" + std::string(256, 'h') +
+                 "\">x</a><img src=\"" + std::string(257, 'p') + "\">",
              "<a>x</a>",
-             {}}),
+             {}},
+        Kept{"values_at_the_limit_kept",
+             "<a name=\"" + std::string(256, 'n') + "\" href=\"#" + std::string(255, 'h') +
+                 "\">x</a><img src=\"" + std::string(256, 'p') + "\">",
+             "<a href=\"#" + std::string(255, 'h') + "\" name=\"" + std::string(256, 'n') +
+                 "\">x</a><img src=\"help-picture:0\">",
+             {std::string(256, 'p')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
@@ -179,7 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "<p>" + std::string(8000, 'a') + Repeat("<br>", 193) + "</p>", "8192 文字"},
         Refused{"text", Repeat("<p>" + std::string(8192, 'a') + "</p>", 8) + "<p>a</p>",
                 "文字が多すぎます（65536 文字"},
-        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"}),
+        Refused{"pictures", Repeat("<img src=\"a.png\">", 101), "絵が多すぎます（100 枚"},
+        Refused{"marks_on_one_letter", "<p>a" + Repeat("\u0301", 4) + Repeat("\u20D0", 5) + "</p>",
+                "一つの文字に付く記号が多すぎます（8 個"},
+        Refused{"marks_across_runs", "<p>a" + Repeat("<b>\u0316</b>", 9) + "</p>", "8 個"},
+        Refused{
+            "direction_controls",
+            "<p>" + Repeat("\u202E\u05D0", 33) + "</p><p>" + Repeat("\u2067\u05D1", 32) + "</p>",
+            "文字の向きを変える制御文字が多すぎます（64 個"},
+        Refused{"text_in_tables",
+                "<table><tr><td>" + std::string(2048, 'a') + "<td>" + Tables(2) +
+                    std::string(2048, 'b') + "</table>",
+                "表の中の文字が多すぎます（4096 文字"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BudgetTest, TakesEverythingAtItsLimit) {
@@ -196,6 +214,11 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
         {"attributes", "<p" + Repeat(" a", 16) + Repeat(" b", 16) + ">"},
         {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
         {"tags", Repeat("<!---->", 4000)},
+        {"marks on one letter", "<p>" + Repeat("a" + Repeat("\u0301", 8), 100) + "</p>"},
+        {"direction controls", "<p>" + Repeat("\u200F\u05D0", 64) + "</p>"},
+        {"text in tables", "<table><tr><td>" + std::string(2048, 'a') + "<td>" + Tables(2) +
+                               std::string(2047, 'b') + "</table><p>" + std::string(8192, 'c') +
+                               "</p>"},
     };
     for (const auto& [name, html] : atLimit) {
         const help::HelpDocument d = help::BuildHelpDocument(html);

@@ -1,10 +1,13 @@
-#include "platform/help_file_access.h"
+#include "help_file_access.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -43,40 +46,100 @@ protected:
     fs::path root_, help_;
 };
 
-struct PathCase {
+// A picture as the help file names it, and what is read for it beneath the
+// help folder by either walk: the file's bytes, or nothing.
+struct PictureCase {
     const char* name;
     std::string src;
-    std::string resolved;  // relative to the help folder; empty: refused
+    std::string inFolder;  // PictureInFolder's name; empty: refused by name
+    FileBytes::Status status;
+    std::string bytes;
 };
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
-class PicturePathTest : public HelpFolderTest, public ::testing::WithParamInterface<PathCase> {};
+class PictureBeneathTest
+    : public HelpFolderTest,
+      public ::testing::WithParamInterface<std::tuple<PictureCase, quorvel::help::Walk>> {};
 
-TEST_P(PicturePathTest, OnlyInsideTheFolderOnceLinksAreResolved) {
-    const std::string got = quorvel::help::PicturePath(help_.string(), GetParam().src);
-    EXPECT_EQ(got, GetParam().resolved.empty() ? "" : (help_ / GetParam().resolved).string());
+TEST_P(PictureBeneathTest, ReadsOnlyBeneathTheFolderThroughNoLink) {
+    const auto& [c, walk] = GetParam();
+    const std::string name = quorvel::help::PictureInFolder(c.src);
+    EXPECT_EQ(name, c.inFolder);
+    if (name.empty()) return;
+    const int folder = quorvel::help::OpenHelpFolder(help_.string());
+    ASSERT_GE(folder, 0);
+    const FileBytes got = quorvel::help::ReadPictureBeneath(folder, name, 4, walk);
+    ::close(folder);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(got.bytes, c.bytes);
 }
 
+constexpr auto Ok = FileBytes::Ok;
+constexpr auto NotRegular = FileBytes::NotRegular;
+constexpr auto CannotOpen = FileBytes::CannotOpen;
+
 INSTANTIATE_TEST_SUITE_P(
-    Names, PicturePathTest,
-    ::testing::Values(PathCase{"bare_name", "a.png", "a.png"},
-                      PathCase{"in_a_subfolder", "sub/b.png", "sub/b.png"},
-                      PathCase{"dot_segments", "./sub/./b.png", "sub/b.png"},
-                      PathCase{"link_that_stays_inside", "inner.png", "sub/b.png"},
-                      PathCase{"fifo_is_inside_but_left_to_the_reader", "fifo", "fifo"},
-                      PathCase{"link_out_of_the_folder", "pic.png", ""},
-                      PathCase{"up_through_a_linked_folder", "dirlink/../secret.png", ""},
-                      PathCase{"into_a_linked_folder", "dirlink/x.png", ""},
-                      PathCase{"up_one_level", "../outside/secret.png", ""},
-                      PathCase{"up_and_back", "sub/../a.png", ""},
-                      PathCase{"absolute", "/etc/passwd", ""}, PathCase{"device", "/dev/zero", ""},
-                      PathCase{"file_url", "file:///dev/zero", ""},
-                      PathCase{"data_url", "data:image/png;base64,iVBORw0KGgo=", ""},
-                      PathCase{"resource_url", "qrc:/pictures/ball.bmp", ""},
-                      PathCase{"missing", "none.png", ""}, PathCase{"the_folder_itself", ".", ""},
-                      PathCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Names, PictureBeneathTest,
+    ::testing::Combine(
+        ::testing::Values(
+            PictureCase{"bare_name", "a.png", "a.png", Ok, "A"},
+            PictureCase{"in_a_subfolder", "sub/b.png", "sub/b.png", Ok, "B"},
+            PictureCase{"dot_segments_and_doubled_slashes", ".//sub/./b.png", "sub/b.png", Ok, "B"},
+            // No link is followed, not even one that stays inside.
+            PictureCase{"link_that_stays_inside", "inner.png", "inner.png", NotRegular, ""},
+            PictureCase{"fifo", "fifo", "fifo", NotRegular, ""},
+            PictureCase{"folder", "sub", "sub", NotRegular, ""},
+            PictureCase{"link_out_of_the_folder", "pic.png", "pic.png", NotRegular, ""},
+            PictureCase{"into_a_linked_folder", "dirlink/x.png", "dirlink/x.png", NotRegular, ""},
+            PictureCase{"missing", "none.png", "none.png", CannotOpen, ""},
+            PictureCase{"up_through_a_linked_folder", "dirlink/../secret.png", "", Ok, ""},
+            PictureCase{"up_one_level", "../outside/secret.png", "", Ok, ""},
+            PictureCase{"up_and_back", "sub/../a.png", "", Ok, ""},
+            PictureCase{"absolute", "/etc/passwd", "", Ok, ""},
+            PictureCase{"device", "/dev/zero", "", Ok, ""},
+            PictureCase{"file_url", "file:///dev/zero", "", Ok, ""},
+            PictureCase{"data_url", "data:image/png;base64,iVBORw0KGgo=", "", Ok, ""},
+            PictureCase{"resource_url", "qrc:/pictures/ball.bmp", "", Ok, ""},
+            PictureCase{"a_folder_by_its_slash", "sub/", "", Ok, ""},
+            PictureCase{"the_folder_itself", ".", "", Ok, ""},
+            PictureCase{"empty", "", "", Ok, ""}),
+        ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == quorvel::help::Walk::Kernel ? "_kernel" : "_by_folder");
+    });
+
+// While the pictures are read, someone swaps sub/ for a link to the folder
+// outside, again and again: neither walk ever reads a file out there.
+TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
+    Write(root_ / "outside" / "b.png", "S");
+    const int folder = quorvel::help::OpenHelpFolder(help_.string());
+    ASSERT_GE(folder, 0);
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const fs::path sub = help_ / "sub", kept = help_ / "kept", link = help_ / "link";
+        fs::create_symlink(root_ / "outside", link);
+        while (!stop) {
+            ::rename(sub.c_str(), kept.c_str());
+            ::rename(link.c_str(), sub.c_str());
+            ::rename(sub.c_str(), link.c_str());
+            ::rename(kept.c_str(), sub.c_str());
+        }
+    });
+    int inside = 0, outside = 0;
+    for (int i = 0; i < 20000; ++i)
+        for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
+            const FileBytes got = quorvel::help::ReadPictureBeneath(folder, "sub/b.png", 4, walk);
+            inside += got.bytes == "B";
+            outside += got.bytes == "S";
+        }
+    stop = true;
+    swapper.join();
+    ::close(folder);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 0) << "the swap left the real folder in place now and then";
+}
 
 TEST_F(HelpFolderTest, ReadsOnlyRegularFilesWithinTheLimit) {
     struct Case {
@@ -87,6 +150,7 @@ TEST_F(HelpFolderTest, ReadsOnlyRegularFilesWithinTheLimit) {
         std::string bytes;
     };
     Write(help_ / "four.txt", "1234");
+    fs::create_symlink("/proc/self/maps", help_ / "maps");
     const Case cases[] = {
         {"regular", help_ / "four.txt", false, FileBytes::Ok, "1234"},
         {"at the limit", help_ / "four.txt", false, FileBytes::Ok, "1234"},
@@ -96,6 +160,8 @@ TEST_F(HelpFolderTest, ReadsOnlyRegularFilesWithinTheLimit) {
         {"device", "/dev/zero", true, FileBytes::NotRegular, ""},
         {"folder", help_ / "sub", true, FileBytes::NotRegular, ""},
         {"missing", help_ / "none", true, FileBytes::CannotOpen, ""},
+        // Regular to stat, but made up by the kernel as it is read.
+        {"a link to the process's memory map", help_ / "maps", true, FileBytes::NotRegular, ""},
     };
     for (const Case& c : cases) {
         const FileBytes got = quorvel::help::ReadRegularFile(c.path.string(), 4, c.followLinks);

@@ -1,4 +1,4 @@
-#include "platform/tag_scan.h"
+#include "tag_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -31,8 +31,8 @@
 #include "image_cell.h"
 #include "modal_watch.h"
 #include "scratch_dir.h"
-#include "platform/help_page.h"
-#include "platform/help_viewer.h"
+#include "help/help_page.h"
+#include "help/help_viewer.h"
 #include "text_rules.h"
 #include "window_driver.h"
 

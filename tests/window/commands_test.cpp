@@ -19,6 +19,7 @@
 #include "game_driver.h"
 #include "board_diagrams.h"
 #include "modal_watch.h"
+#include "help/common_dialog.h"
 #include "window_driver.h"
 
 using quorvel::SelectionState;
@@ -155,6 +156,10 @@ private slots:
     }
 
     void helpWithTheHelpFileOpensTheViewer() {
+        // The help is looked for where the program lies: here, for this test.
+        auto* control = window_->findChild<CommonDialog*>();
+        QVERIFY(control);
+        control->setProgramFolder(QDir::currentPath());
         QFile file(QStringLiteral("pelq.hlp"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<html><body><h1>Quorvel</h1></body></html>");

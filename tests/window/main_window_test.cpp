@@ -16,7 +16,7 @@
 #include "app_fonts.h"
 #include "main_window.h"
 #include "image_cell.h"
-#include "platform/app_help_file.h"
+#include "help/app_help_file.h"
 #include "window_driver.h"
 
 using window_test::Cells;

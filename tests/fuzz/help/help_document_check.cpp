@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/help_budget.h"
+#include "help_budget.h"
 
 namespace quorvel::help {
 

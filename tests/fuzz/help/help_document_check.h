@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/help_document.h"
+#include "help_document.h"
 
 namespace quorvel::help {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "help_document_check.h"
-#include "platform/help_budget.h"
+#include "help_budget.h"
 #include "scratch_dir.h"
 #include "read_whole_file.h"
 

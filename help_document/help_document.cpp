@@ -17,6 +17,36 @@ std::string Fault(const char* what, std::size_t limit, const char* unit) {
     return std::string(what) + "（" + std::to_string(limit) + " " + unit + "まで表示します）。";
 }
 
+// The code points of valid UTF-8, one by one.
+template <typename Each>
+void ForEachCodePoint(std::string_view utf8, Each each) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        each(cp);
+        i += length;
+    }
+}
+
+// The controls that open, close or mark a run of the other direction.
+bool IsBidiControl(char32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// The blocks of marks that combine with the letter before them, in every
+// script: what a pile of marks on one letter is made of.
+bool IsCombiningMark(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0483 && cp <= 0x0489) ||
+           (cp >= 0x0591 && cp <= 0x05C7) || (cp >= 0x0610 && cp <= 0x061A) ||
+           (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || (cp >= 0x06D6 && cp <= 0x06ED) ||
+           (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
+           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
 std::size_t CodePoints(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -176,8 +206,25 @@ private:
     }
 
     bool Text(std::string_view text) {
-        if (!CountChars(CodePoints(text))) return false;
+        if (!CountChars(CodePoints(text)) || !CountShaping(text)) return false;
         AppendEscaped(out_, text, false);
+        return true;
+    }
+
+    // What makes text slow to shape and lay out: marks piled on one letter,
+    // and runs of the other direction, each of which is shaped on its own.
+    bool CountShaping(std::string_view text) {
+        bool ok = true;
+        ForEachCodePoint(text, [&](char32_t cp) {
+            marksInARow_ = IsCombiningMark(cp) ? marksInARow_ + 1 : 0;
+            if (IsBidiControl(cp)) ++bidiControls_;
+            if (marksInARow_ > kMaxMarksInARow) ok = false;
+            if (bidiControls_ > kMaxBidiControls) ok = false;
+        });
+        if (marksInARow_ > kMaxMarksInARow)
+            return Fail(Fault("一つの文字に付く記号が多すぎます", kMaxMarksInARow, "個"));
+        if (!ok)
+            return Fail(Fault("文字の向きを変える制御文字が多すぎます", kMaxBidiControls, "個"));
         return true;
     }
 
@@ -188,6 +235,8 @@ private:
             return Fail(Fault("一つの段落が長すぎます", kMaxParagraphChars, "文字"));
         if (textChars_ > kMaxTextChars)
             return Fail(Fault("文字が多すぎます", kMaxTextChars, "文字"));
+        if (tableDepth_ > 0 && (tableChars_ += chars) > kMaxTableTextChars)
+            return Fail(Fault("表の中の文字が多すぎます", kMaxTableTextChars, "文字"));
         return true;
     }
 
@@ -403,7 +452,8 @@ private:
     std::string fault_;
     std::vector<std::string> pictures_;
     std::size_t elements_ = 0, listItems_ = 0, pictureElements_ = 0, tableCells_ = 0;
-    std::size_t paragraphChars_ = 0, textChars_ = 0;
+    std::size_t paragraphChars_ = 0, textChars_ = 0, tableChars_ = 0;
+    std::size_t marksInARow_ = 0, bidiControls_ = 0;
     int tableDepth_ = 0;
 };
 

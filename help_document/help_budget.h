@@ -1,10 +1,18 @@
-// How much of a help file the viewer takes on. The help file is read from
-// the current folder first, so it may be anybody's: every figure here bounds
-// what a file can cost the parser, the text layout or the memory, and each
-// is far above what the game's own help needs (about 350 tags, seven levels
-// of nesting, no table inside another, three small tables). The worst file
-// they let through takes under 100 ms to lay out on a desktop machine
-// (bench/help_layout_bench prints the figures).
+// How much of a help file the viewer takes on. The help file is read only
+// from the game's own places, but whoever installed or unpacked the game may
+// have put any file there: every figure here bounds what a file can cost the
+// parser, the text layout or the memory, and each is far above what the
+// game's own help needs (about 350 tags, seven levels of nesting, no table
+// inside another, three small tables holding 700 characters, three
+// pictures of under 200 x 200). What they let through was measured, not
+// promised: bench/help_layout_bench lays out the worst file of each shape
+// once at the viewer's width, and on a 15-core desktop machine (release build
+// with debug information) the slowest took 85.5 ms (100 pictures at 2000 x
+// 2000), the slowest of tables 58.6 ms, text in tables spent on marks,
+// direction controls or Hebrew at most 22.9 ms; bench/help_open_bench, the
+// whole help window opening on such a file (read, build, pictures, layout,
+// first paint), took at most 0.24 s. A slower machine or a sanitizer build
+// takes several times as long.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +52,18 @@ inline constexpr int kMaxSpan = 16;
 // grows with the square of its length) and the whole document's.
 inline constexpr std::size_t kMaxParagraphChars = 8192;
 inline constexpr std::size_t kMaxTextChars = 65536;
+// Characters inside tables, all tables together: a table lays its cells'
+// text out several times over to find its columns' widths, once more for
+// each table around it, and text in scripts that need shaping (combining
+// marks, right-to-left runs and their controls) costs several times what
+// plain text does.
+inline constexpr std::size_t kMaxTableTextChars = 4096;
+// Combining marks in a row (on one letter), and controls of the writing
+// direction in the whole document: each run they open is shaped on its own.
+// Real text piles two or three marks on a letter; the game's help has no
+// mark and no control.
+inline constexpr std::size_t kMaxMarksInARow = 8;
+inline constexpr std::size_t kMaxBidiControls = 64;
 // Bytes of one attribute value that is text (link targets, anchor names,
 // picture names, alternative text).
 inline constexpr std::size_t kMaxAttributeBytes = 256;
@@ -60,5 +80,13 @@ inline constexpr std::size_t kMaxPictures = 100;
 inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
 inline constexpr int kMaxPictureSide = 2048;
 inline constexpr std::int64_t kMaxPicturePixels = 4 * 1024 * 1024;
+// A picture that cannot be decoded is charged its header's pixels all the
+// same, and each picture named costs at least kMinPicturePixels: a broken
+// picture costs the decoder as much time as a whole one.
+inline constexpr std::int64_t kMinPicturePixels = 4096;
+// The decoder keeps no chunk larger than this, and at most this many
+// ancillary chunks of one picture; text chunks are never inflated.
+inline constexpr std::size_t kMaxPictureChunkBytes = 64 * 1024;
+inline constexpr std::uint32_t kMaxPictureChunks = 16;
 
 }  // namespace quorvel::help

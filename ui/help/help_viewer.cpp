@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "help/help_viewer.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -9,9 +9,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "platform/help_page.h"
-#include "platform/help_pictures.h"
-#include "platform/help_reading.h"
+#include "help/help_page.h"
+#include "help/help_pictures.h"
+#include "help/help_reading.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
     // before the text that names them is laid out.
     auto* document = new QTextDocument(browser_);
     document->setDefaultFont(browser_->font());
-    AddHelpPictures(*document, QFileInfo(path).absolutePath(), page.pictures, openPicture_);
+    undecodedPictures_ =
+        AddHelpPictures(*document, QFileInfo(path).absolutePath(), page.pictures, openPicture_);
     if (page.rich)
         document->setHtml(page.text);
     else

@@ -1,4 +1,4 @@
-#include "platform/help_file_reader.h"
+#include "help/help_file_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,17 +8,19 @@
 #include <QStringDecoder>
 #include <cstring>
 
-#include "platform/help_file_access.h"
+#include "help_file_access.h"
 #include "visible_qtext.h"
 
 QStringList HelpSearchFolders() {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    return HelpSearchFolders(QCoreApplication::applicationDirPath());
+}
+
+QStringList HelpSearchFolders(const QString& programFolder) {
     // An installed game keeps its help with its other data, not among the
     // programs; that folder comes last so a help file beside the program wins.
     QStringList folders = {
-        QDir::cleanPath(QDir::currentPath()), QDir::cleanPath(programFolder),
+        QDir::cleanPath(programFolder),
         QDir::cleanPath(programFolder + QStringLiteral("/" QUORVEL_HELP_FROM_PROGRAM))};
-    // Run from its own folder, the program has one place to look, not two.
     folders.removeDuplicates();
     return folders;
 }
@@ -60,10 +62,12 @@ QString SystemError(int error) {
 QString FindHelpFile(const QString& name, const QStringList& folders, int maxListed) {
     if (name.isEmpty()) return {};
     const QFileInfo given(name);
-    if (name.contains(QLatin1Char('/')))
-        return FindInFolder(given.absoluteDir(), given.fileName(), maxListed);
+    if (given.isAbsolute()) return FindInFolder(given.absoluteDir(), given.fileName(), maxListed);
+    // A relative name with a folder in it is taken below each place, never
+    // from the current folder.
     for (const QString& folder : folders) {
-        const QString found = FindInFolder(QDir(folder), name, maxListed);
+        const QFileInfo inside(QDir(folder).filePath(name));
+        const QString found = FindInFolder(inside.absoluteDir(), inside.fileName(), maxListed);
         if (!found.isEmpty()) return found;
     }
     return {};

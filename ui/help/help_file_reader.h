@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/help_budget.h"
+#include "help_budget.h"
 
 // The most of a help file the viewer reads; a larger file is refused unread.
 inline constexpr qint64 kMaxHelpFileBytes = quorvel::help::kMaxFileBytes;
@@ -13,18 +13,22 @@ inline constexpr qint64 kMaxHelpFileBytes = quorvel::help::kMaxFileBytes;
 // whose name matches only when case is ignored.
 inline constexpr int kMaxListedEntries = 10000;
 
-// Where a bare help-file name is looked for, in this order: the current
-// directory, the folder that holds the program, then the installed game's
-// data folder beside it (each once, when they are the same).
+// Where a help-file name is looked for, in this order: the folder that holds
+// the program (a build tree, a relocated install), then the installed game's
+// data folder seen from it (once, when they are the same). Never the
+// current folder: it is whatever folder the game was started in, and
+// whoever may put files there could put a help file in front of the game's
+// own. Without an argument, the folder of the running program.
 QStringList HelpSearchFolders();
+QStringList HelpSearchFolders(const QString& programFolder);
 
 // The path of the help file called `name`, or an empty string when there is
-// none. A bare name is looked for in each of `folders` in turn; a name with a
-// directory part only in that directory (relative to the current one). In
-// each folder the name as given comes first, then in small letters, then
-// in capitals (so "pelq.hlp" also finds "PELQ.HLP"); only then are the
-// first `maxListed` entries of the folder looked at, and the first of them
-// in sorted order that matches ignoring case is taken.
+// none. A name that is not an absolute path is looked for below each of
+// `folders` in turn, an absolute one only where it says. In each folder the
+// name as given comes first, then in small letters, then in capitals (so
+// "pelq.hlp" also finds "PELQ.HLP"); only then are the first `maxListed`
+// entries of the folder looked at, and the first of them in sorted order
+// that matches ignoring case is taken.
 QString FindHelpFile(const QString& name, const QStringList& folders,
                      int maxListed = kMaxListedEntries);
 

@@ -1,4 +1,4 @@
-#include "platform/app_help_file.h"
+#include "help/app_help_file.h"
 
 #include "text_rules.h"
 

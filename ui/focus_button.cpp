@@ -1,4 +1,4 @@
-#include "platform/focus_button.h"
+#include "focus_button.h"
 
 #include <QKeyEvent>
 

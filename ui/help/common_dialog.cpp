@@ -1,12 +1,12 @@
-#include "platform/common_dialog.h"
+#include "help/common_dialog.h"
 
 #include <QLabel>
 #include <QMessageBox>
 
-#include "platform/help_file_reader.h"
-#include "platform/help_page.h"
-#include "platform/help_viewer.h"
-#include "platform/help_window_place.h"
+#include "help/help_file_reader.h"
+#include "help/help_page.h"
+#include "help/help_viewer.h"
+#include "help/help_window_place.h"
 #include "visible_qtext.h"
 
 CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
@@ -16,7 +16,8 @@ CommonDialog::~CommonDialog() { delete viewer_; }
 void CommonDialog::ShowHelp() {
     // Every command this control knows opens the contents topic; the help
     // file has no other entry point.
-    const QStringList folders = HelpSearchFolders();
+    const QStringList folders =
+        programFolder_.isEmpty() ? HelpSearchFolders() : HelpSearchFolders(programFolder_);
     const QString path = FindHelpFile(helpFile_, folders);
     if (path.isEmpty()) {
         QStringList shown;

@@ -1,6 +1,8 @@
-#include "platform/dialog_frame.h"
+#include "dialog_frame.h"
 
 #include <QKeyEvent>
+
+#include "modal_in_front.h"
 
 namespace {
 
@@ -32,4 +34,5 @@ void SetDialogFrame(QDialog& dialog, const QString& title, QPoint designPosition
     dialog.move(designPosition);
     dialog.resize(clientSize);
     dialog.installEventFilter(new NoCancelKey(&dialog));
+    new ModalInFront(dialog);
 }

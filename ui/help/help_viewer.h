@@ -23,6 +23,8 @@ public:
     void ShowContents(const QString& path, const HelpPage& page);
 
     QString shownFile() const { return shownFile_; }
+    // How many of the shown file's pictures could not be decoded.
+    int undecodedPictures() const { return undecodedPictures_; }
 
     // What pictures are read with; tests watch what is opened through it.
     void setPictureOpener(quorvel::help::PictureOpener open) { openPicture_ = std::move(open); }
@@ -32,5 +34,6 @@ private:
 
     QTextBrowser* browser_;
     QString shownFile_;
+    int undecodedPictures_ = 0;
     quorvel::help::PictureOpener openPicture_ = quorvel::help::OpenPicture;
 };

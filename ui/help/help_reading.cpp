@@ -1,4 +1,4 @@
-#include "platform/help_reading.h"
+#include "help/help_reading.h"
 
 #include <QAccessible>
 #include <QTextBlock>

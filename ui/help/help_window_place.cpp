@@ -1,4 +1,4 @@
-#include "platform/help_window_place.h"
+#include "help/help_window_place.h"
 
 #include <QEvent>
 #include <QMargins>

@@ -24,6 +24,11 @@ public:
     void setHelpCommand(int command) { helpCommand_ = command; }
     int helpCommand() const { return helpCommand_; }
 
+    // The folder the help file is looked for from (help_file_reader.h):
+    // the running program's, unless a test gives one of its own laid out as
+    // an installed game's would be.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+
     // Opens (or raises) the help viewer on HelpFile at the topic HelpCommand
     // names: the first time beside the owner's window, later where the
     // player left it. A file that cannot be found or read is reported by the
@@ -38,4 +43,5 @@ private:
     QPointer<HelpViewer> viewer_;  // created when help is first asked for
     QString helpFile_;
     int helpCommand_ = 0;
+    QString programFolder_;  // empty: the running program's
 };

@@ -1,0 +1,185 @@
+#include "help_file_access.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <atomic>
+
+namespace quorvel::help {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+FileBytes Status(FileBytes::Status status, int error = 0) {
+    FileBytes result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+// Files the kernel writes as they are read call themselves regular, with
+// no size: what they hold is the system's, never a help file.
+bool MadeUpByTheKernel(int fd) {
+    struct statfs where {};
+    if (::fstatfs(fd, &where) != 0) return false;
+    switch (static_cast<unsigned long>(where.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC: return true;
+    default: return false;
+    }
+}
+
+FileBytes ReadOpened(const Descriptor& fd, std::int64_t maxBytes) {
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
+    if (!S_ISREG(info.st_mode) || MadeUpByTheKernel(fd.get())) return Status(FileBytes::NotRegular);
+    if (info.st_size > maxBytes) return Status(FileBytes::TooLarge);
+
+    FileBytes result;
+    // One byte past the limit: the file may have grown since it was sized.
+    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == result.bytes.size()) {
+            if (static_cast<std::int64_t>(got) > maxBytes) return Status(FileBytes::TooLarge);
+            result.bytes.resize(
+                std::min<std::size_t>(got * 2 + 1, static_cast<std::size_t>(maxBytes) + 1));
+        }
+        const ssize_t n = ::read(fd.get(), &result.bytes[got], result.bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Status(FileBytes::CannotRead, errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (static_cast<std::int64_t>(got) > maxBytes) return Status(FileBytes::TooLarge);
+    result.bytes.resize(got);
+    result.status = FileBytes::Ok;
+    return result;
+}
+
+FileBytes OpenFailed(int error) {
+    // A link where none may be followed, or a file where a folder should
+    // be, is no picture.
+    if (error == ELOOP || error == EXDEV || error == ENOTDIR) return Status(FileBytes::NotRegular);
+    return Status(FileBytes::CannotOpen, error);
+}
+
+// O_NONBLOCK: opening a pipe with no writer would otherwise wait for one.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int OpenBeneathByKernel(int folder, const std::string& name) {
+    struct open_how how {};
+    how.flags = kReadFlags | O_NOFOLLOW;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));
+}
+
+// Each folder on the way is opened from the one before it, none through a
+// link; the name holds no "..", so every step goes down.
+int OpenBeneathFolderByFolder(int folder, const std::string& name) {
+    Descriptor at(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (at.get() < 0) return -1;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos;
+         start = slash + 1) {
+        const std::string step = name.substr(start, slash - start);
+        const int next =
+            ::openat(at.get(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return -1;
+        at.reset(next);
+    }
+    return ::openat(at.get(), name.c_str() + start, kReadFlags | O_NOFOLLOW);
+}
+
+}  // namespace
+
+FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks) {
+    const Descriptor fd(::open(path.c_str(), kReadFlags | (followLinks ? 0 : O_NOFOLLOW)));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (!followLinks && error == ELOOP) return Status(FileBytes::NotRegular);
+        return Status(FileBytes::CannotOpen, error);
+    }
+    return ReadOpened(fd, maxBytes);
+}
+
+int OpenHelpFolder(const std::string& folder) {
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes,
+                             Walk walk) {
+    if (name.empty() || name != PictureInFolder(name)) return Status(FileBytes::NotRegular);
+    const Descriptor fd(walk == Walk::Kernel ? OpenBeneathByKernel(folder, name)
+                                             : OpenBeneathFolderByFolder(folder, name));
+    if (fd.get() < 0) return OpenFailed(errno);
+    return ReadOpened(fd, maxBytes);
+}
+
+FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes) {
+    // Found out on the first picture: the kernel has the call or it has not.
+    static std::atomic<bool> kernelWalks{true};
+    if (kernelWalks) {
+        FileBytes got = ReadPictureBeneath(folder, name, maxBytes, Walk::Kernel);
+        if (got.status != FileBytes::CannotOpen || got.error != ENOSYS) return got;
+        kernelWalks = false;
+    }
+    return ReadPictureBeneath(folder, name, maxBytes, Walk::FolderByFolder);
+}
+
+FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes) {
+    return ReadPictureBeneath(folder, name, maxBytes);
+}
+
+std::string PictureInFolder(std::string_view src) {
+    if (src.empty() || src.front() == '/') return {};
+    if (src.find(':') != std::string_view::npos || src.find('\0') != std::string_view::npos)
+        return {};
+    std::string name;
+    for (std::size_t start = 0; start <= src.size();) {
+        const std::size_t end = std::min(src.find('/', start), src.size());
+        const std::string_view step = src.substr(start, end - start);
+        if (step == "..") return {};
+        if (!step.empty() && step != ".") {
+            if (!name.empty()) name += '/';
+            name += step;
+        }
+        start = end + 1;
+    }
+    // A name that ends in "/" names a folder.
+    if (src.back() == '/' || (src.size() >= 2 && src.substr(src.size() - 2) == "/.")) return {};
+    return name;
+}
+
+}  // namespace quorvel::help

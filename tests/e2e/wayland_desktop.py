@@ -1,0 +1,230 @@
+"""A private Wayland desktop: sway, nested in an Xvfb of its own.
+
+sway runs with its X11 back end in one output window at the Xvfb's origin,
+so a pixel of the outer display is a pixel of sway's output: xdotool on the
+outer display moves sway's pointer and types into the focused client, grim
+reads the output back and `swaymsg -t get_tree` tells the windows and their
+places. sway refuses to run as root, and the player's desktop is not root's
+anyway: when the tests run as root, the session bus, sway and the game run
+as the unprivileged user `nobody`, in a home and a runtime folder of their
+own.
+"""
+
+import glob
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import time
+
+import harness
+
+# A scenario that cannot run here ends with this status, which ctest shows
+# as skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+QT_PLUGIN_GLOBS = ("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so",
+                   "/usr/lib/qt6/plugins/platforms/libqwayland-generic.so")
+
+# The desktop's logical size; the output has scale times as many pixels.
+WIDTH, HEIGHT = 1024, 768
+
+
+def missing_parts():
+    """What this machine lacks for a Wayland desktop, as a reason, or None."""
+    tools = [t for t in ("sway", "swaymsg", "grim", "Xvfb", "xdotool", "dbus-run-session")
+             if shutil.which(t) is None]
+    if tools:
+        return "not installed: " + ", ".join(tools)
+    if not any(glob.glob(pattern) for pattern in QT_PLUGIN_GLOBS):
+        return "the Qt Wayland plugin (qt6-wayland) is not installed"
+    if os.geteuid() == 0:
+        if shutil.which("setpriv") is None:
+            return "running as root, and no setpriv to run the desktop as an ordinary user"
+        try:
+            pwd.getpwnam("nobody")
+        except KeyError:
+            return "running as root, and no user nobody to run the desktop as"
+    return None
+
+
+class WaylandDesktop(harness.Desktop):
+    """sway in an Xvfb for the length of a `with` block; the same calls as
+    the X11 desktop, in the output's logical pixels."""
+
+    kind = "wayland"
+
+    def __init__(self, artifacts_dir, test_name, scale=1):
+        super().__init__(artifacts_dir, test_name, scale)
+        # The output's scale does what QT_SCALE_FACTOR does on X11.
+        self.env.pop("QT_SCALE_FACTOR", None)
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
+        home = os.path.join(self.scratch, "home")
+        os.mkdir(home, 0o700)
+        self.env["HOME"] = home
+        if self.user is not None:
+            # The scratch folder stays root's; the user reaches its own two
+            # folders in it and nothing else.
+            os.chmod(self.scratch, 0o711)
+            for folder in (home, self.env["XDG_RUNTIME_DIR"]):
+                os.chown(folder, self.user.pw_uid, self.user.pw_gid)
+        self.outer_env = {"PATH": self.env["PATH"], "HOME": home}
+        self._tree_seen = {}  # con id -> (rect, when first seen there)
+        self._focus_seen = {}  # con id -> when first seen focused
+
+    def as_user(self, argv):
+        """argv as the desktop's user runs it. setpriv sets again the signal
+        that ends it with the harness, which a change of user clears; not
+        for the session bus, which must live to stop its daemon once its
+        keeper's input closes."""
+        if self.user is None:
+            return list(argv)
+        dies_with_harness = [] if argv[0] == "dbus-run-session" else ["--pdeathsig=KILL"]
+        return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
+                "--clear-groups", *dies_with_harness, "--", *argv]
+
+    # -- lifetime ---------------------------------------------------------
+
+    def _start_x(self):
+        super()._start_x()
+        # The game must not find the X server: it is sway's, not the game's.
+        self.outer_env["DISPLAY"] = self.env.pop("DISPLAY")
+
+    def _start_window_manager(self):
+        """sway, which is the window manager here, with its output at the
+        desktop's size and scale once it has set that output up."""
+        config = os.path.join(self.scratch, "sway.conf")
+        with open(config, "w") as f:
+            # No wallpaper program (it would outlive the test), no X server
+            # for X clients, and one output at the desktop's size and scale.
+            f.write("swaybg_command -\n"
+                    "xwayland disable\n"
+                    f"output X11-1 mode {round(WIDTH * self.scale)}x{round(HEIGHT * self.scale)} "
+                    f"scale {self.scale:g} position 0 0\n")
+        os.chmod(config, 0o644)
+        runtime = self.env["XDG_RUNTIME_DIR"]
+        self.spawn(["sway", "-c", config], "sway.log", extra_env=dict(
+            self.outer_env, WLR_BACKENDS="x11", WLR_RENDERER="pixman", WLR_X11_OUTPUTS="1",
+            WLR_LIBINPUT_NO_DEVICES="1", XDG_RUNTIME_DIR=runtime))
+
+        def sockets():
+            display = glob.glob(os.path.join(runtime, "wayland-*[0-9]"))
+            ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            return (display[0], ipc[0]) if display and ipc else None
+
+        display, self.swaysock = harness.wait_for("sway's sockets", sockets, timeout=10)
+        self.env["WAYLAND_DISPLAY"] = os.path.basename(display)
+        want = (round(WIDTH * self.scale), round(HEIGHT * self.scale), self.scale)
+
+        def output_ready():
+            for output in self.swaymsg("-t", "get_outputs") or []:
+                mode = output.get("current_mode", {})
+                if (mode.get("width"), mode.get("height"), output.get("scale")) == want:
+                    return True
+            return False
+
+        try:
+            harness.wait_for(f"sway's output at {want[0]}x{want[1]} scale {want[2]:g}", output_ready, timeout=10)
+        except harness.StepFailed as err:
+            raise harness.StepFailed(f"{err}: {self.log('sway.log')}") from None
+
+    # -- reading the screen ----------------------------------------------
+
+    def run_as_user(self, argv, timeout=20):
+        return subprocess.run(self.as_user(argv), env=dict(self.env, SWAYSOCK=self.swaysock),
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout * harness.SLOWDOWN)
+
+    def swaymsg(self, *args):
+        """sway's answer as JSON, or None when it gives none."""
+        done = self.run_as_user(["swaymsg", "-r", *args])
+        if done.returncode != 0:
+            return None
+        return json.loads(done.stdout)
+
+    def query(self, argv):
+        # An X client on the outer display, which the X server's start asks
+        # about before the display is in outer_env.
+        done = subprocess.run(argv, env=dict(self.outer_env, DISPLAY=self.display),
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=20 * harness.SLOWDOWN)
+        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
+
+    def _views(self):
+        """Every window sway shows, as (con node, client rectangle)."""
+        tree = self.swaymsg("-t", "get_tree") or {}
+        found, todo = [], [tree]
+        while todo:
+            node = todo.pop()
+            todo += node.get("nodes", []) + node.get("floating_nodes", [])
+            if node.get("type") in ("con", "floating_con") and node.get("pid") and node.get("visible"):
+                # A window that keeps its size when sway gives it more room
+                # is drawn at its own size, centred in the room it was given.
+                rect, room, own = node["rect"], node["window_rect"], node["geometry"]
+                width, height = min(own["width"], room["width"]), min(own["height"], room["height"])
+                found.append((node, (rect["x"] + room["x"] + (room["width"] - width + 1) // 2,
+                                     rect["y"] + room["y"] + (room["height"] - height + 1) // 2,
+                                     width, height)))
+        return sorted(found, key=lambda view: view[0]["id"])
+
+    def _settled(self, node, rect):
+        """Whether a window has stayed at `rect` for a moment: sway shows a new
+        window first without its title bar and moves it once that comes."""
+        now = time.monotonic()
+        seen = self._tree_seen.get(node["id"])
+        if seen is None or seen[0] != rect:
+            self._tree_seen[node["id"]] = (rect, now)
+            return False
+        return now - seen[1] >= 0.1 * harness.SLOWDOWN
+
+    def windows(self):
+        return [harness.Window(node["id"], node.get("name") or "", *rect)
+                for node, rect in self._views() if self._settled(node, rect)]
+
+    def client_ids(self):
+        return [node["id"] for node, _ in self._views()]
+
+    def window(self, wid):
+        def probe():
+            views = {node["id"]: (node, rect) for node, rect in self._views()}
+            if wid not in views:
+                return "gone"
+            node, rect = views[wid]
+            return harness.Window(wid, node.get("name") or "", *rect) if self._settled(node, rect) else None
+
+        found = harness.wait_for(f"window {wid} to stay put", probe)
+        return None if found == "gone" else found
+
+    def focused(self, window):
+        """Whether sway has given `window` the focus, a moment ago at least:
+        the toolkit makes a window active only after a round trip to the
+        compositor that follows the focus, and the keys that come before
+        that miss the window's shortcuts (its menus' access keys)."""
+        now = time.monotonic()
+        if not any(node["id"] == window.wid and node.get("focused") for node, _ in self._views()):
+            self._focus_seen.pop(window.wid, None)
+            return False
+        return now - self._focus_seen.setdefault(window.wid, now) >= 0.1 * harness.SLOWDOWN
+
+    def top_level_report(self):
+        lines = [f"  {node['id']} {node.get('name')!r} {node.get('app_id')} {rect}"
+                 f"{'  focused' if node.get('focused') else ''}" for node, rect in self._views()]
+        return "\n".join(lines) or "  none"
+
+    def screenshot(self):
+        done = self.run_as_user(["grim", "-t", "ppm", "-"])
+        if done.returncode != 0:
+            raise harness.StepFailed("grim failed: " + done.stderr.decode("utf-8", "replace"))
+        return harness.Screenshot(done.stdout, self.scale)
+
+    def resize(self, window, width, height):
+        """A resize of the window by the compositor, as a player's binding does."""
+        self.swaymsg(f"[con_id={window.wid}]", "resize", "set", str(width), str(height))
+
+    # -- input ------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.outer_env, check=True,
+                       capture_output=True, timeout=20 * harness.SLOWDOWN)

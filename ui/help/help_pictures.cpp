@@ -1,0 +1,99 @@
+#include "help_pictures.h"
+
+#include <QFile>
+#include <QTextDocument>
+#include <QUrl>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "help_budget.h"
+#include "help_document.h"
+#include "png_picture.h"
+
+namespace help = quorvel::help;
+
+QImage BlankPicture() {
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+}
+
+namespace {
+
+class Folder {
+public:
+    explicit Folder(const QString& path)
+        : fd_(help::OpenHelpFolder(QFile::encodeName(path).toStdString())) {}
+    ~Folder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+QImage ToImage(const help::PngPicture& png) {
+    const QImage view(png.rgba.data(), png.width, png.height, png.width * 4,
+                      QImage::Format_RGBA8888);
+    // The formats the toolkit's own reader gives the same pictures.
+    bool opaque = true;
+    for (std::size_t i = 3; i < png.rgba.size() && opaque; i += 4) opaque = png.rgba[i] == 0xFF;
+    return view.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+
+// Decodes the pictures of one document within the pixel budget, charging
+// every picture that is read the pixels its header claims, shown or not.
+class Decoder {
+public:
+    Decoder(const help::PictureOpener& open, int folder) : open_(open), folder_(folder) {}
+
+    QImage Decode(const std::string& name) {
+        if (pixelsLeft_ < help::kMinPicturePixels) return {};
+        const help::FileBytes file = open_(folder_, name, help::kMaxPictureBytes);
+        if (file.status != help::FileBytes::Ok) return {};
+        const help::PngPicture png =
+            help::DecodePng(file.bytes, help::kMaxPictureSide, pixelsLeft_);
+        if (png.status == help::PngPicture::TooLarge) return {};
+        pixelsLeft_ -= std::max(std::int64_t(png.width) * png.height, help::kMinPicturePixels);
+        if (png.status != help::PngPicture::Ok) {
+            ++undecoded_;
+            return {};
+        }
+        return ToImage(png);
+    }
+
+    int undecoded() const { return undecoded_; }
+
+private:
+    const help::PictureOpener& open_;
+    const int folder_;
+    std::int64_t pixelsLeft_ = help::kMaxPicturePixels;
+    int undecoded_ = 0;
+};
+
+}  // namespace
+
+int AddHelpPictures(QTextDocument& document, const QString& helpFolder,
+                    const std::vector<std::string>& pictures, const help::PictureOpener& open) {
+    const Folder folder(helpFolder);
+    Decoder decoder(open, folder.get());
+    // Two names for one file ("a.png", "./a.png") decode it once.
+    std::map<std::string, QImage> decoded;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const std::string name = help::PictureInFolder(pictures[i]);
+        QImage image;
+        if (!name.empty() && folder.get() >= 0) {
+            const auto known = decoded.find(name);
+            image = known != decoded.end() ? known->second : (decoded[name] = decoder.Decode(name));
+        }
+        document.addResource(QTextDocument::ImageResource,
+                             QUrl(QString::fromStdString(help::PictureName(i))),
+                             image.isNull() ? BlankPicture() : image);
+    }
+    return decoder.undecoded();
+}
