@@ -277,8 +277,7 @@ void MainWindow::ExitProgram() {
 
 void MainWindow::ShowHelp() {
     // The bare name: the viewer looks for it by its own rule.
-    helpControl_->setHelpFile(QString::fromLatin1(kHelpFileName));
-    helpControl_->setHelpCommand(CommonDialog::kHelpContents);
+    helpControl_->SetHelpFile(QString::fromLatin1(kHelpFileName));
     helpControl_->ShowHelp();
 }
 
