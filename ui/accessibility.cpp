@@ -13,6 +13,7 @@
 #include "cell_grid.h"
 #include "circle_shape.h"
 #include "image_cell.h"
+#include "spoken_news.h"
 
 namespace {
 
@@ -108,6 +109,24 @@ QAccessibleInterface* GameInterfaces(const QString& key, QObject* object) {
     return nullptr;
 }
 
+// Every event goes through here: those of controls kept from the tools are
+// dropped (a hidden text box still moves its caret, its scroll bar still
+// changes value), the rest go on to the platform's bridge.
+QAccessible::UpdateHandler g_nextHandler = nullptr;
+
+void PassOnUnlessKept(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (object && IsKeptFromTools(object)) return;
+    if (g_nextHandler) {
+        g_nextHandler(event);
+        return;
+    }
+    // With no handler installed the toolkit hands the event to the bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOnUnlessKept);
+}
+
 void Announce(QObject* object, QAccessible::Event type) {
     QAccessibleEvent event(object, type);
     QAccessible::updateAccessibility(&event);
@@ -120,6 +139,7 @@ void InstallAccessibility() {
     if (installed) return;
     installed = true;
     QAccessible::installFactory(GameInterfaces);
+    g_nextHandler = QAccessible::installUpdateHandler(PassOnUnlessKept);
 }
 
 void KeepFromAssistiveTools(QWidget* widget) {
@@ -138,6 +158,9 @@ void KeepFromAssistiveTools(QWidget* widget) {
 void AnnounceCellContent(CellGrid& grid, int k) {
     if (!QAccessible::isActive() || !BoardPlaceOf(grid, k)) return;
     Announce(grid.Cell(k), QAccessible::DescriptionChanged);
+    // A screen reader hears the focused hole's change with the rest of the
+    // click's news.
+    if (grid.Cell(k)->hasFocus()) NewsOfFocusedHole(*grid.Cell(k));
 }
 
 void AnnounceBoardChange(CellGrid& grid) {

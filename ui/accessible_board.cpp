@@ -33,14 +33,25 @@ QString ContentOf(std::optional<Tile> tile) {
     return {};
 }
 
-QString ColumnName(int column) { return QStringLiteral("%1列").arg(column); }
-QString RowName(int row) { return QStringLiteral("%1行").arg(row); }
+// Counted from 0, as the help's solution and the move record count.
+QString ColumnName(int columnIndex) { return QStringLiteral("%1列").arg(columnIndex); }
+QString RowName(int rowIndex) { return QStringLiteral("%1行").arg(rowIndex); }
 
 }  // namespace
 
 std::optional<CellPlace> BoardPlaceOf(const CellGrid& grid, int k) {
     if (!grid.CellsVisible() || !grid.ShownBoard()) return std::nullopt;
     return quorvel::PlaceOfCell(*grid.ShownBoard(), k);
+}
+
+QString AccessibleBoardName(const CellGrid& grid) {
+    return grid.ShownBoard() ? BoardName(*grid.ShownBoard()) : QString();
+}
+
+QString HoleContentText(const ImageCell& cell) {
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(const_cast<ImageCell*>(&cell));
+    return iface ? iface->text(QAccessible::Description) : QString();
 }
 
 // -- the board --------------------------------------------------------------
@@ -90,8 +101,8 @@ int AccessibleBoard::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QString AccessibleBoard::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !Grid()->ShownBoard()) return {};
-    return BoardName(*Grid()->ShownBoard());
+    if (t != QAccessible::Name) return {};
+    return AccessibleBoardName(*Grid());
 }
 
 QRect AccessibleBoard::rect() const {
@@ -120,9 +131,9 @@ QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
     return nullptr;
 }
 
-QString AccessibleBoard::columnDescription(int column) const { return ColumnName(column + 1); }
+QString AccessibleBoard::columnDescription(int column) const { return ColumnName(column); }
 
-QString AccessibleBoard::rowDescription(int row) const { return RowName(row + 1); }
+QString AccessibleBoard::rowDescription(int row) const { return RowName(row); }
 
 int AccessibleBoard::columnCount() const {
     return Grid()->ShownBoard() ? quorvel::PlayingAreaOf(*Grid()->ShownBoard()).columns : 0;
@@ -168,7 +179,8 @@ QAccessibleInterface* AccessibleCell::parent() const {
 QString AccessibleCell::text(QAccessible::Text t) const {
     const std::optional<CellPlace> where = Place();
     if (!where) return {};
-    if (t == QAccessible::Name) return ColumnName(where->column) + u' ' + RowName(where->row);
+    if (t == QAccessible::Name)
+        return ColumnName(where->column - 1) + u' ' + RowName(where->row - 1);
     if (t == QAccessible::Description) return ContentOf(Grid()->ShownTile(Cell()->Index()));
     return {};
 }

@@ -1,6 +1,7 @@
 // The board as assistive tools see it: a table named for the board in play
-// whose cells are its holes, each named by its column and row as a player
-// counts them ("3列 5行"), described by what it holds, and pressed like a
+// whose cells are its holes, each named by its column and row counted from 0
+// at the top-left of the board, as the help's solution and the move record
+// count them ("3列 1行"), described by what it holds, and pressed like a
 // click. Plain wood, the border and the grid not in play are no cells.
 #pragma once
 
@@ -18,6 +19,12 @@ class ImageCell;
 // Where cell k of `grid` lies on the board the grid shows; none when it is
 // no hole of that board, or the grid is not in play.
 std::optional<quorvel::CellPlace> BoardPlaceOf(const CellGrid& grid, int k);
+
+// The name the table of `grid` has: the board's ("イギリスタイプの盤").
+QString AccessibleBoardName(const CellGrid& grid);
+
+// What hole `cell` holds, as its description reads ("グラス玉").
+QString HoleContentText(const ImageCell& cell);
 
 class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterface {
 public:

@@ -16,6 +16,7 @@
 
 #include "accessibility.h"
 #include "background_area.h"
+#include "board_keys.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
 #include "about_dialog.h"
@@ -25,6 +26,7 @@
 #include "message_box.h"
 #include "help/app_help_file.h"
 #include "help/common_dialog.h"
+#include "spoken_news.h"
 #include "tile.h"
 #include "twips.h"
 #include "window_pictures.h"
@@ -181,6 +183,8 @@ void MainWindow::CreateGrids() {
     for (const quorvel::Grid grid : {quorvel::Grid::Cross, quorvel::Grid::Square})
         connect(GridNamed(grid), &CellGrid::CellClicked, this,
                 [this, grid](int k) { game_.CellClick(k, grid); });
+    // The board in the focus order, for a player with a screen reader.
+    new BoardKeys(exitButton_, initializeButton_, {crossGrid_, squareGrid_}, this);
 }
 
 void MainWindow::CreateMenus() {
@@ -244,6 +248,7 @@ void MainWindow::DrawBoard(const quorvel::BoardDrawing& drawing) {
     for (int k = 0; k < shown->Size() && k < static_cast<int>(drawing.tiles.size()); ++k)
         if (const std::optional<Tile> tile = drawing.tiles[k])
             shown->SetTile(k, *tile, TileOf(*tile));
+    NewsOfNewBoard(*shown);
 }
 
 void MainWindow::PaintCell(int k, quorvel::Grid grid, Tile tile) {
@@ -252,6 +257,7 @@ void MainWindow::PaintCell(int k, quorvel::Grid grid, Tile tile) {
 
 void MainWindow::SetCountCaption(const std::string& caption) {
     countLabel_->setText(QString::fromStdString(caption));
+    NewsOfCount(countLabel_->text(), *countLabel_);
 }
 
 void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
@@ -271,8 +277,7 @@ void MainWindow::ExitProgram() {
 
 void MainWindow::ShowHelp() {
     // The bare name: the viewer looks for it by its own rule.
-    helpControl_->setHelpFile(QString::fromLatin1(kHelpFileName));
-    helpControl_->setHelpCommand(CommonDialog::kHelpContents);
+    helpControl_->SetHelpFile(QString::fromLatin1(kHelpFileName));
     helpControl_->ShowHelp();
 }
 

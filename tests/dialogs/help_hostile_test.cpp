@@ -155,9 +155,8 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), QStringLiteral("zero.png")));
         QVERIFY(QDir::setCurrent(here_));
         help_dialog_.reset(new CommonDialog(&owner_));
-        help_dialog_->setProgramFolder(help_);
-        help_dialog_->setHelpFile(QStringLiteral("pelq.hlp"));
-        help_dialog_->setHelpCommand(CommonDialog::kHelpContents);
+        help_dialog_->SetProgramFolder(help_);
+        help_dialog_->SetHelpFile(QStringLiteral("pelq.hlp"));
     }
 
     void cleanup() {
@@ -211,7 +210,7 @@ private slots:
             const QList<QImage> shown =
                 ShownPictures(viewer->findChild<QTextBrowser*>()->document());
             QCOMPARE(shown.size(), c.expected.pictures);
-            QCOMPARE(viewer->undecodedPictures(), c.expected.undecoded);
+            QCOMPARE(viewer->UndecodedPictures(), c.expected.undecoded);
             for (int i = 0; i < shown.size(); ++i) {
                 const bool decoded = c.expected.decoded.contains(i);
                 QVERIFY2(decoded == (shown[i].size() != QSize(1, 1)),
@@ -256,7 +255,7 @@ private slots:
 
         QStringList opened;
         HelpViewer viewer;
-        viewer.setPictureOpener([&](int folder, const std::string& name, std::int64_t max) {
+        viewer.SetPictureOpener([&](int folder, const std::string& name, std::int64_t max) {
             opened << QString::fromStdString(name);
             return quorvel::help::OpenPicture(folder, name, max);
         });

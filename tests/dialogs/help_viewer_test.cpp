@@ -97,9 +97,8 @@ private slots:
         for (const QString& folder : {program_, data_, current_}) QVERIFY(QDir().mkpath(folder));
         QVERIFY(QDir::setCurrent(program_));
         help_.reset(new CommonDialog(&owner_));
-        help_->setProgramFolder(program_);
-        help_->setHelpFile(QStringLiteral("pelq.hlp"));
-        help_->setHelpCommand(CommonDialog::kHelpContents);
+        help_->SetProgramFolder(program_);
+        help_->SetHelpFile(QStringLiteral("pelq.hlp"));
     }
 
     void cleanup() {
@@ -192,7 +191,7 @@ private slots:
         const QString text = Browser(viewers.first())->toPlainText();
         QVERIFY2(text.contains(expected), qPrintable(text));
         const QString folder = expected.startsWith("program") ? program_ : data_;
-        QCOMPARE(viewers.first()->shownFile(), folder + '/' + expected.section('/', 1));
+        QCOMPARE(viewers.first()->ShownFile(), folder + '/' + expected.section('/', 1));
     }
 
     // A folder of any size costs three looks for the usual spellings; only
@@ -295,7 +294,7 @@ private slots:
         const QString path = QDir(program_).filePath(QStringLiteral("pelq.hlp"));
         switch (fault) {
         case Missing: break;
-        case NoName: help_->setHelpFile(QString()); break;
+        case NoName: help_->SetHelpFile(QString()); break;
         case Unreadable:
             if (geteuid() == 0)
                 QSKIP("root reads a file whatever its mode, so a mode-000 file is readable here");
@@ -441,7 +440,7 @@ private slots:
             "<html><body><a name=\"contents\"></a><p>pictures</p>"
             "<img src=\"dot.png\">");
         for (const QString& src : refused) html += QStringLiteral("<img src=\"%1\">").arg(src);
-        help_->setHelpFile(QStringLiteral("help/pelq.hlp"));
+        help_->SetHelpFile(QStringLiteral("help/pelq.hlp"));
         WriteFile(QStringLiteral("help/pelq.hlp"),
                   (html + QStringLiteral("</body></html>")).toUtf8());
 

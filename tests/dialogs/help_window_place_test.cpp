@@ -95,9 +95,8 @@ private slots:
         game.show();
         QVERIFY(QTest::qWaitForWindowExposed(&game));
         auto help = std::make_unique<CommonDialog>(&game);
-        help->setProgramFolder(cwd_.path());
-        help->setHelpFile(QStringLiteral("pelq.hlp"));
-        help->setHelpCommand(CommonDialog::kHelpContents);
+        help->SetProgramFolder(cwd_.path());
+        help->SetHelpFile(QStringLiteral("pelq.hlp"));
 
         help->ShowHelp();
         HelpViewer* viewer = TheViewer();

@@ -106,14 +106,13 @@ private slots:
         owner.show();
         CommonDialog help(&owner);
         // The folder of the strange name is where the program lies.
-        help.setProgramFolder(QDir::currentPath());
-        help.setHelpCommand(CommonDialog::kHelpContents);
+        help.SetProgramFolder(QDir::currentPath());
 
         // A help file that cannot be shown: its path is in the message.
         QFile empty(QStringLiteral("pelq.hlp"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        help.setHelpFile(QStringLiteral("pelq.hlp"));
+        help.SetHelpFile(QStringLiteral("pelq.hlp"));
         Seen seen = ReadBox([&] { help.ShowHelp(); });
         QVERIFY(!seen.timedOut);
         QVERIFY2(seen.foundAfterMs < 1000, qPrintable(QString::number(seen.foundAfterMs)));
@@ -126,7 +125,7 @@ private slots:
 
         // A help file that is nowhere: the folders looked in are listed.
         const QString none = QStringLiteral("none-%1.hlp").arg(QCoreApplication::applicationPid());
-        help.setHelpFile(none);
+        help.SetHelpFile(none);
         seen = ReadBox([&] { help.ShowHelp(); });
         QVERIFY(!seen.timedOut);
         QVERIFY(seen.allPlain);

@@ -26,21 +26,22 @@ BOARD_NAME = "イギリスタイプの盤"
 WIDTH = 11
 
 
-def run_in_system_python():
-    """Starts this script again under the system Python, the one that has
-    pyatspi."""
+def run_in_system_python(script=__file__):
+    """Starts `script` (this one unless told) again under the system Python,
+    the one that has pyatspi."""
     if os.path.realpath(sys.executable) == os.path.realpath(SYSTEM_PYTHON):
         return
     env = dict(os.environ)
     # Nothing may lead pyatspi to another desktop's accessibility bus.
     for leads_elsewhere in ("DISPLAY", "AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(leads_elsewhere, None)
-    os.execve(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(__file__), *sys.argv[1:]], env)
+    os.execve(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(script), *sys.argv[1:]], env)
 
 
 def place_name(k):
-    """A cell's name as a player counts: from 1 at grid column and row 2."""
-    return f"{k % WIDTH - 1}列 {k // WIDTH - 1}行"
+    """A cell's name as the help's solution counts: from 0 at grid column
+    and row 2."""
+    return f"{k % WIDTH - 2}列 {k // WIDTH - 2}行"
 
 
 def count_caption(n):
@@ -193,7 +194,7 @@ def scenario(desktop, args):
         for r, line in enumerate(harness.tidy(harness.ENGLISH_START).splitlines()):
             for c, symbol in enumerate(line):
                 if symbol in "O.":
-                    want[f"{c + 1}列 {r + 1}行"] = MARBLE if symbol == "O" else HOLE
+                    want[f"{c}列 {r}行"] = MARBLE if symbol == "O" else HOLE
         cells = {cell.name: cell for cell in children(board)}
         seen = {name: cell.description for name, cell in cells.items()}
         assert seen == want, f"the board reads {seen}"
@@ -261,7 +262,7 @@ def scenario(desktop, args):
         harness.wait_for("the French board on the bus", lambda: board.name == "フランスタイプの盤")
         # The inner corners are holes now.
         harness.wait_for("37 holes", lambda: board.childCount == 37)
-        assert cells["4列 4行"].description == HOLE and children(board)[3].name == "2列 2行"
+        assert cells["3列 3行"].description == HOLE and children(board)[3].name == "1列 1行"
         harness.wait_for("the count 36", lambda: label.name == count_caption(36))
         heard = set(listener.take())
         assert ("object:property-change:accessible-name", "フランスタイプの盤") in heard, sorted(heard)
@@ -286,7 +287,7 @@ def scenario(desktop, args):
         assert [c.name for c in children(client) if c.getRoleName() == "table"] == ["スペインタイプの盤"]
         assert spanish.childCount == 16, spanish.childCount
         corner = spanish.queryTable().getAccessibleAt(0, 0)
-        assert corner.name == "1列 1行", corner.name
+        assert corner.name == "0列 0行", corner.name
         press(corner)
         harness.wait_for("the opening click to take the marble off", lambda: corner.description == HOLE)
         game.expect_board(harness.SPANISH_START.replace("OOOO", ".OOO", 1), 8)

@@ -74,7 +74,7 @@ QString Line(QAccessible::Role role, const QString& name, const QString& descrip
 
 // What the board's cells should be, written out from the drawing of the
 // fresh board: every hole in reading order, named by its column and row
-// counted from 1 at grid column and row 2, marble or hole.
+// counted from 0 at grid column and row 2, marble or hole.
 QStringList FreshCells(quorvel::BoardType type) {
     const auto& drawing = quorvel::DrawingOf(type);
     QStringList lines;
@@ -82,7 +82,7 @@ QStringList FreshCells(quorvel::BoardType type) {
         for (int col = 0; col < static_cast<int>(drawing.size()); ++col) {
             const char c = drawing[row][col];
             if (c == '-') continue;
-            lines << Line(QAccessible::Cell, QStringLiteral("%1列 %2行").arg(col - 1).arg(row - 1),
+            lines << Line(QAccessible::Cell, QStringLiteral("%1列 %2行").arg(col - 2).arg(row - 2),
                           c == 'O' ? QStringLiteral("グラス玉") : QStringLiteral("空き穴"));
         }
     return lines;
@@ -253,9 +253,7 @@ private slots:
             // The table's row and column are the name's, counted from 0.
             QAccessibleTableCellInterface* place = cell->tableCellInterface();
             QVERIFY(place);
-            QCOMPARE(QStringLiteral("%1列 %2行")
-                         .arg(place->columnIndex() + 1)
-                         .arg(place->rowIndex() + 1),
+            QCOMPARE(QStringLiteral("%1列 %2行").arg(place->columnIndex()).arg(place->rowIndex()),
                      name);
             QCOMPARE(table->tableInterface()->cellAt(place->rowIndex(), place->columnIndex()),
                      cell);
@@ -336,13 +334,13 @@ private slots:
 
     void pressingCellsPlaysLikeClicking() {
         QAccessibleInterface* board = Board(*window_);
-        // (5, 3), "4列 2行", can jump down into the centre (5, 5), "4列 4行".
+        // (5, 3), "3列 1行", can jump down into the centre (5, 5), "3列 3行".
         QAccessibleInterface* from = board->tableInterface()->cellAt(1, 3);
         QAccessibleInterface* to = board->tableInterface()->cellAt(3, 3);
         QAccessibleInterface* count =
             Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
-        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("4列 2行"));
-        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("4列 4行"));
+        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行"));
+        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行"));
 
         Press(from);
         QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
@@ -420,7 +418,7 @@ private slots:
                             QString::fromUtf8(quorvel::kOpeningMessage)));
         // The opening click, by a press, takes the marble off.
         QAccessibleInterface* corner = Board(*window_)->tableInterface()->cellAt(0, 0);
-        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("1列 1行"));
+        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行"));
         Press(corner);
         QTRY_COMPARE(corner->text(QAccessible::Description), QStringLiteral("空き穴"));
     }

@@ -159,7 +159,7 @@ private slots:
         // The help is looked for where the program lies: here, for this test.
         auto* control = window_->findChild<CommonDialog*>();
         QVERIFY(control);
-        control->setProgramFolder(QDir::currentPath());
+        control->SetProgramFolder(QDir::currentPath());
         QFile file(QStringLiteral("pelq.hlp"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<html><body><h1>Quorvel</h1></body></html>");

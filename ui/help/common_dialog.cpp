@@ -14,8 +14,9 @@ CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
 CommonDialog::~CommonDialog() { delete viewer_; }
 
 void CommonDialog::ShowHelp() {
-    // Every command this control knows opens the contents topic; the help
-    // file has no other entry point.
+    // The help file has one entry point, its contents topic: the only
+    // command the game gives its help control (HelpCommand 3) asks for it,
+    // so the control keeps no command.
     const QStringList folders =
         programFolder_.isEmpty() ? HelpSearchFolders() : HelpSearchFolders(programFolder_);
     const QString path = FindHelpFile(helpFile_, folders);

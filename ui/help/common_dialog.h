@@ -1,5 +1,5 @@
-// The help control of the main window: set a help file and a command, then
-// ShowHelp hands both to the help viewer.
+// The help control of the main window: set a help file, then ShowHelp hands
+// it to the help viewer, which opens at its contents topic.
 #pragma once
 
 #include <QObject>
@@ -12,27 +12,22 @@ class HelpViewer;
 class CommonDialog : public QObject {
     Q_OBJECT
 public:
-    // What HelpCommand asks the viewer for.
-    static constexpr int kHelpContents = 3;
-
     // owner: the window the viewer's messages are shown over.
     explicit CommonDialog(QWidget* owner);
     ~CommonDialog() override;  // closes the help viewer with the owner
 
-    void setHelpFile(const QString& file) { helpFile_ = file; }
-    QString helpFile() const { return helpFile_; }
-    void setHelpCommand(int command) { helpCommand_ = command; }
-    int helpCommand() const { return helpCommand_; }
+    void SetHelpFile(const QString& file) { helpFile_ = file; }
+    QString HelpFile() const { return helpFile_; }
 
     // The folder the help file is looked for from (help_file_reader.h):
     // the running program's, unless a test gives one of its own laid out as
     // an installed game's would be.
-    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    void SetProgramFolder(const QString& folder) { programFolder_ = folder; }
 
-    // Opens (or raises) the help viewer on HelpFile at the topic HelpCommand
-    // names: the first time beside the owner's window, later where the
-    // player left it. A file that cannot be found or read is reported by the
-    // viewer; it never throws and never blocks the game.
+    // Opens (or raises) the help viewer on HelpFile at its contents
+    // topic, the only one the game asks for: the first time beside the owner's window, later where
+    // the player left it. A file that cannot be found or read is reported by the viewer; it never
+    // throws and never blocks the game.
     void ShowHelp();
 
 private:
@@ -42,6 +37,5 @@ private:
     QWidget* owner_;
     QPointer<HelpViewer> viewer_;  // created when help is first asked for
     QString helpFile_;
-    int helpCommand_ = 0;
     QString programFolder_;  // empty: the running program's
 };

@@ -11,6 +11,7 @@
 
 #include "help/help_page.h"
 #include "help/help_pictures.h"
+#include "help/help_reading.h"
 
 namespace {
 
@@ -24,6 +25,11 @@ public:
     using QTextBrowser::QTextBrowser;
 
 protected:
+    bool focusNextPrevChild(bool next) override {
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        if (moved && hasFocus()) TellReachedLink(*this);
+        return moved;
+    }
     QVariant loadResource(int type, const QUrl&) override {
         return type == QTextDocument::ImageResource ? QVariant(BlankPicture())
                                                     : QVariant(QByteArray());
@@ -46,6 +52,7 @@ HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::FollowLink);
+    MakeReadableByScreenReaders(*browser_);
 
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
@@ -87,10 +94,12 @@ void HelpViewer::ShowContents(const QString& path, const HelpPage& page) {
     // covers a file without the anchor.
     browser_->verticalScrollBar()->setValue(0);
     browser_->scrollToAnchor(kContentsAnchor);
+    // The text takes the focus, so a screen reader starts reading there.
+    browser_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HelpViewer::FollowLink(const QUrl& link) {
     const bool inThisText = link.scheme().isEmpty() && link.host().isEmpty() &&
                             link.path().isEmpty() && link.hasFragment();
-    if (inThisText) browser_->scrollToAnchor(link.fragment());
+    if (inThisText) TellFollowedTopic(*browser_, link.fragment());
 }

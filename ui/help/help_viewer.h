@@ -22,12 +22,12 @@ public:
     // pictures are read from the file's folder (help_pictures.h).
     void ShowContents(const QString& path, const HelpPage& page);
 
-    QString shownFile() const { return shownFile_; }
+    QString ShownFile() const { return shownFile_; }
     // How many of the shown file's pictures could not be decoded.
-    int undecodedPictures() const { return undecodedPictures_; }
+    int UndecodedPictures() const { return undecodedPictures_; }
 
     // What pictures are read with; tests watch what is opened through it.
-    void setPictureOpener(quorvel::help::PictureOpener open) { openPicture_ = std::move(open); }
+    void SetPictureOpener(quorvel::help::PictureOpener open) { openPicture_ = std::move(open); }
 
 private:
     void FollowLink(const QUrl& link);

@@ -1,0 +1,149 @@
+"""The screen reader Orca in a test desktop, set up by the harness alone:
+nothing of it lands outside the desktop's scratch HOME. Speech goes through
+a speech-dispatcher of the test's own to ALSA's null device; Orca reads its
+settings file only (no set-up dialog) and writes a debug log line by line,
+from which spoken() reads every line Orca says ("SPEECH OUTPUT").
+
+The desktop's HOME is set before its session bus starts, so the
+accessibility setting that Orca turns on stays in the desktop's gsettings."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+
+import harness
+
+ORCA = "/usr/bin/orca"
+SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
+SPEECH_CONFIG = "/etc/speech-dispatcher"
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+# Orca opens its debug file as any file, block-buffered: started through
+# this, the file is line-buffered and every spoken line can be awaited.
+LINE_BUFFERED_ORCA = """
+import builtins, runpy, sys
+log = sys.argv[1]
+opened = builtins.open
+def open_line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
+    if file == log:
+        buffering = 1
+    return opened(file, mode, buffering, *args, **kwargs)
+builtins.open = open_line_buffered
+sys.argv = ["orca", "--debug-file", log]
+runpy.run_path("%s", run_name="__main__")
+""" % ORCA
+
+# The line, then the voice it is said in.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$", re.MULTILINE)
+
+# Say-all hands whole lines to the speech server, each logged as read.
+SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+", re.MULTILINE)
+
+# Desktop layout, speech on, no key echo (the test reads what the game
+# makes Orca say, not the keys it presses), no braille, no first-run dialog.
+SETTINGS = {
+    "general": {
+        "enableSpeech": True,
+        "speechServerFactory": "orca.speechdispatcherfactory",
+        "enableBraille": False,
+        "enableBrailleMonitor": False,
+        "enableKeyEcho": False,
+        "enableEchoByCharacter": False,
+        "enableEchoByWord": False,
+        "enableEchoBySentence": False,
+        "enableTutorialMessages": False,
+        "keyboardLayout": 1,
+        "orcaModifierKeys": ["Insert", "KP_Insert"],
+        "activeProfile": ["Default", "default"],
+        "startingProfile": ["Default", "default"],
+        "firstStart": False,
+    },
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {},
+}
+
+
+def missing():
+    """Why Orca cannot run here, or None."""
+    for path in (ORCA, SPEECH_DISPATCHER, BUS_LAUNCHER, SYSTEM_PYTHON):
+        if not os.path.exists(path):
+            return f"{path} is not installed (Debian's orca, speech-dispatcher, at-spi2-core)"
+    if not os.path.isdir(SPEECH_CONFIG):
+        return f"{SPEECH_CONFIG} is missing"
+    return None
+
+
+class Orca:
+    """Orca running on `desktop`'s session and accessibility buses."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.home = desktop.env["HOME"]
+        self.log_path = os.path.join(desktop.scratch, "orca-debug.log")
+        self._write_settings()
+        # The speech server first, off the display: it is ours, not a
+        # process the game left behind; Orca finds it on its usual socket.
+        desktop.spawn(["env", "-u", "DISPLAY", SPEECH_DISPATCHER, "--run-single", "--timeout", "0",
+                       "--config-dir", self.speech_config],
+                      "speech-dispatcher.log")
+        socket = os.path.join(desktop.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        harness.wait_for("the speech server", lambda: os.path.exists(socket), timeout=10)
+        self.proc = desktop.spawn([SYSTEM_PYTHON, "-c", LINE_BUFFERED_ORCA, self.log_path], "orca.log")
+        self.wait_spoken("Orca to start", lambda line: True, since=0, timeout=30)
+
+    def _write_settings(self):
+        # ALSA's null device is every program's default sound card here.
+        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        self.speech_config = os.path.join(self.home, ".config", "speech-dispatcher")
+        shutil.copytree(SPEECH_CONFIG, self.speech_config)
+        with open(os.path.join(self.speech_config, "speechd.conf"), "a") as f:
+            f.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "default"\n')
+        prefs = os.path.join(self.home, ".local", "share", "orca")
+        os.makedirs(prefs, exist_ok=True)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump(SETTINGS, f, indent=1)
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def spoken(self):
+        """Every line Orca has said so far, in order."""
+        return [m.group(1) for m in SPOKEN.finditer(self.log())]
+
+    def read_by_say_all(self):
+        """Every line say-all has read so far, in order."""
+        return [m.group(1) for m in SAID_ALL.finditer(self.log())]
+
+    def wait_spoken(self, what, match, since, timeout=10.0):
+        """Waits until a line said after the first `since` ones matches;
+        returns that line's index."""
+        def said():
+            lines = self.spoken()
+            for i in range(since, len(lines)):
+                if match(lines[i]):
+                    return i + 1
+            if self.proc.poll() is not None:
+                raise harness.StepFailed(f"Orca ended ({self.proc.returncode}):\n"
+                                         f"{self.desktop.log('orca.log')[-2000:]}")
+            return None
+        try:
+            return harness.wait_for(what, said, timeout=timeout) - 1
+        except harness.StepFailed as failure:
+            raise harness.StepFailed(f"{failure}; Orca said since: {self.spoken()[since:][-20:]}") from None
+
+    def keep(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(self.log())
+
+    def count(self):
+        return len(self.spoken())
