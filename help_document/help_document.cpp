@@ -47,6 +47,30 @@ bool IsCombiningMark(char32_t cp) {
            (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F);
 }
 
+// What makes text slow to shape and lay out: marks piled on one letter, and
+// runs of the other direction, each of which is shaped on its own. Counted
+// over all the text of one help file, piece by piece as it comes: a pile of
+// marks may go on from one piece of text into the next.
+class ShapingCount {
+public:
+    // The fault of the first limit that `text` takes the count past, or "".
+    std::string Add(std::string_view text) {
+        bool tooManyMarks = false;
+        ForEachCodePoint(text, [&](char32_t cp) {
+            marksInARow_ = IsCombiningMark(cp) ? marksInARow_ + 1 : 0;
+            if (marksInARow_ > kMaxMarksInARow) tooManyMarks = true;
+            if (IsBidiControl(cp)) ++bidiControls_;
+        });
+        if (tooManyMarks) return Fault("一つの文字に付く記号が多すぎます", kMaxMarksInARow, "個");
+        if (bidiControls_ > kMaxBidiControls)
+            return Fault("文字の向きを変える制御文字が多すぎます", kMaxBidiControls, "個");
+        return {};
+    }
+
+private:
+    std::size_t marksInARow_ = 0, bidiControls_ = 0;
+};
+
 std::size_t CodePoints(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -206,25 +230,9 @@ private:
     }
 
     bool Text(std::string_view text) {
-        if (!CountChars(CodePoints(text)) || !CountShaping(text)) return false;
+        if (!CountChars(CodePoints(text))) return false;
+        if (std::string fault = shaping_.Add(text); !fault.empty()) return Fail(std::move(fault));
         AppendEscaped(out_, text, false);
-        return true;
-    }
-
-    // What makes text slow to shape and lay out: marks piled on one letter,
-    // and runs of the other direction, each of which is shaped on its own.
-    bool CountShaping(std::string_view text) {
-        bool ok = true;
-        ForEachCodePoint(text, [&](char32_t cp) {
-            marksInARow_ = IsCombiningMark(cp) ? marksInARow_ + 1 : 0;
-            if (IsBidiControl(cp)) ++bidiControls_;
-            if (marksInARow_ > kMaxMarksInARow) ok = false;
-            if (bidiControls_ > kMaxBidiControls) ok = false;
-        });
-        if (marksInARow_ > kMaxMarksInARow)
-            return Fail(Fault("一つの文字に付く記号が多すぎます", kMaxMarksInARow, "個"));
-        if (!ok)
-            return Fail(Fault("文字の向きを変える制御文字が多すぎます", kMaxBidiControls, "個"));
         return true;
     }
 
@@ -453,7 +461,7 @@ private:
     std::vector<std::string> pictures_;
     std::size_t elements_ = 0, listItems_ = 0, pictureElements_ = 0, tableCells_ = 0;
     std::size_t paragraphChars_ = 0, textChars_ = 0, tableChars_ = 0;
-    std::size_t marksInARow_ = 0, bidiControls_ = 0;
+    ShapingCount shaping_;
     int tableDepth_ = 0;
 };
 
@@ -472,7 +480,8 @@ std::string CheckPlainHelpText(std::string_view utf8) {
             return Fault("一つの段落が長すぎます", kMaxParagraphChars, "文字");
         start = end + 1;
     }
-    return {};
+    // Plain text is shaped as the built document's text is.
+    return ShapingCount().Add(utf8);
 }
 
 }  // namespace quorvel::help

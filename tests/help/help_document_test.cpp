@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"marks_on_one_letter", "<p>a" + Repeat("\u0301", 4) + Repeat("\u20D0", 5) + "</p>",
                 "一つの文字に付く記号が多すぎます（8 個"},
         Refused{"marks_across_runs", "<p>a" + Repeat("<b>\u0316</b>", 9) + "</p>", "8 個"},
+        Refused{"marks_before_a_letter", "<p>a" + Repeat("\u0301", 9) + "b</p>",
+                "一つの文字に付く記号が多すぎます（8 個"},
         Refused{
             "direction_controls",
             "<p>" + Repeat("\u202E\u05D0", 33) + "</p><p>" + Repeat("\u2067\u05D1", 32) + "</p>",
@@ -232,6 +234,19 @@ TEST(PlainTextTest, LinesAreParagraphs) {
               std::string::npos);
     EXPECT_NE(
         help::CheckPlainHelpText(Repeat(std::string(1000, 'a') + "\n", 66)).find("65536 文字"),
+        std::string::npos);
+}
+
+// Plain text is shaped as markup's text is, within the same limits.
+TEST(PlainTextTest, ShapingHasTheLimitsOfMarkup) {
+    EXPECT_EQ(
+        help::CheckPlainHelpText("a" + Repeat("\u0301", 8) + "\n" + Repeat("\u202E\u05D0", 64)),
+        "");
+    EXPECT_NE(
+        help::CheckPlainHelpText("a" + Repeat("\u0301", 9) + "b").find("記号が多すぎます（8 個"),
+        std::string::npos);
+    EXPECT_NE(
+        help::CheckPlainHelpText(Repeat("\u202E\u05D0", 65)).find("制御文字が多すぎます（64 個"),
         std::string::npos);
 }
 
