@@ -10,6 +10,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 60
 JOBS       ?= $(shell nproc)
+# Where the package installs keep apt's own output.
+export QUORVEL_PACKAGE_LOG = $(BUILD)/packages.log
 
 RUN_PACKAGES  = cmake make g++ qt6-base-dev libgl-dev libgumbo-dev libpng-dev fonts-ipafont-gothic fonts-urw-base35
 # cpack's Debian generator reads the program's libraries with dpkg-shlibdeps
@@ -27,13 +29,13 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
 .PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
-	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(RUN_PACKAGES)
+	@scripts/ensure-packages.sh $(RUN_PACKAGES)
 
 deps-test:
-	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(TEST_PACKAGES)
+	@scripts/ensure-packages.sh $(TEST_PACKAGES)
 
 deps-package:
-	@QUORVEL_PACKAGE_LOG=$(BUILD)/packages.log scripts/ensure-packages.sh $(PACKAGE_PACKAGES)
+	@scripts/ensure-packages.sh $(PACKAGE_PACKAGES)
 
 # Playing needs only the game: its configuration leaves the tests out, so
 # `make run` asks for none of their packages. Every other target configures
@@ -48,20 +50,20 @@ build: configure-all
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: deps-run
-	@$(MAKE) --no-print-directory configure-game
+	@$(MAKE) configure-game
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 	$(BUILD)/quorvel
 
 # After the run, each skipped test is listed with its reason.
 test: deps-test
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) build
 	@cd $(BUILD) && status=0 && \
 	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml \
 	    --test-output-size-passed 1000000 --test-output-size-failed 1000000 || status=$$?; \
 	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
 
 bench: deps-test
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) build
 	cmake --build $(BUILD) --target bench
 
 test-asan: deps-test
@@ -95,7 +97,7 @@ fuzz: deps-test
 # The package needs the game and its data only, so it is made from the
 # game's configuration, as `make run` builds it.
 package: deps-package
-	@$(MAKE) --no-print-directory configure-game
+	@$(MAKE) configure-game
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 

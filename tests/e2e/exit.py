@@ -44,7 +44,6 @@ def expect_clean_exit(desktop, game, display_bus=False):
 
 
 def exit_by_key(desktop, args):
-    bus = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
     timings = {}
     for with_bus in (True, False):
         if not with_bus:
@@ -62,7 +61,6 @@ def exit_by_key(desktop, args):
                 game.proc.wait(5 * harness.SLOWDOWN)
                 timings[way].append(time.monotonic() - pressed)
                 expect_clean_exit(desktop, game, display_bus=not with_bus)
-    desktop.env["DBUS_SESSION_BUS_ADDRESS"] = bus
     for way, seconds in timings.items():
         print(f"{way}: the process ended " + ", ".join(f"{s * 1000:.0f}" for s in seconds)
               + " ms after the key")

@@ -302,9 +302,13 @@ class Desktop:
 
     # -- reading the screen ----------------------------------------------
 
+    def x_env(self):
+        """The environment of an X client on the display the tests drive."""
+        return self.env
+
     def query(self, argv):
         """Runs an X client and returns its output, or None if it failed."""
-        done = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+        done = subprocess.run(argv, env=self.x_env(), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=20 * SLOWDOWN)
         if done.returncode != 0:
             return None
@@ -402,14 +406,16 @@ class Desktop:
         return tuple(int(v) for v in out.split("=", 1)[1].split(","))
 
     def screenshot(self):
-        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
-                              capture_output=True, check=True, timeout=20 * SLOWDOWN)
+        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.x_env(),
+                              capture_output=True, timeout=20 * SLOWDOWN)
+        if done.returncode != 0:
+            raise StepFailed("import failed: " + done.stderr.decode("utf-8", "replace"))
         return Screenshot(done.stdout, self.scale)
 
     # -- input --------------------------------------------------------------
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.env, check=True,
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.x_env(), check=True,
                        capture_output=True, timeout=20 * SLOWDOWN)
 
     def click(self, x, y):
@@ -892,6 +898,15 @@ def near(rgb, want, tolerance=12):
 
 # -- running one test ---------------------------------------------------------
 
+SKIPPED = 77  # the exit status ctest takes for a skip
+
+
+def skip(reason):
+    """Ends a test that cannot run here, saying why (ctest shows it skipped)."""
+    print(f"skipped: {reason}", flush=True)
+    sys.exit(SKIPPED)
+
+
 def main(scenario, more_options=None):
     """Entry point of a test script: scenario(desktop, args) runs on a fresh
     desktop. Arguments: --program, --pictures, --artifacts, --name, those
@@ -921,16 +936,16 @@ def main(scenario, more_options=None):
             if old.startswith(args.name + "-") and old.endswith(".png"):
                 os.remove(os.path.join(args.artifacts, old))
     desktop_class = Desktop
-    if args.desktop != "x11":
-        import wayland_desktop
-        import weston_desktop
-
-        module, desktop_class = {"wayland": (wayland_desktop, wayland_desktop.WaylandDesktop),
-                                 "weston": (weston_desktop, weston_desktop.WestonDesktop)}[args.desktop]
+    if args.desktop == "wayland":
+        import wayland_desktop as module
+        desktop_class = module.WaylandDesktop
+    elif args.desktop == "weston":
+        import weston_desktop as module
+        desktop_class = module.WestonDesktop
+    if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
-            print(f"skipped: no {args.desktop} desktop here: {reason}", flush=True)
-            sys.exit(wayland_desktop.SKIPPED)
+            skip(f"no {args.desktop} desktop here: {reason}")
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
         try:

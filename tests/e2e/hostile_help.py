@@ -51,10 +51,21 @@ def untouched_times(folder):
 
 def untouched(folder):
     """The access times of everything in `folder`, made old first, so that a
-    read of any of them shows (relatime updates a time older than a day)."""
+    read of any of them shows (relatime updates a time older than a day).
+    A folder whose reads leave no time (noatime) could show nothing: the
+    test's own read of a file there must show first."""
     old = time.time() - 3 * 86400
     for name in os.listdir(folder):
         os.utime(os.path.join(folder, name), (old, old))
+    probe = os.path.join(folder, "read-by-the-test")
+    with open(probe, "w") as f:
+        f.write("x")
+    os.utime(probe, (old, old))
+    with open(probe) as f:
+        f.read()
+    if os.stat(probe).st_atime == old:
+        harness.skip(f"reads leave no access time in {folder}, so none by the game would show")
+    os.remove(probe)
     return untouched_times(folder)
 
 

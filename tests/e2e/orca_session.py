@@ -11,15 +11,12 @@ import json
 import os
 import re
 import shutil
-import subprocess
-
 import harness
+from accessibility import BUS_LAUNCHER, SYSTEM_PYTHON
 
 ORCA = "/usr/bin/orca"
 SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
 SPEECH_CONFIG = "/etc/speech-dispatcher"
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-SYSTEM_PYTHON = "/usr/bin/python3"
 
 # Orca opens its debug file as any file, block-buffered: started through
 # this, the file is line-buffered and every spoken line can be awaited.

@@ -16,21 +16,8 @@ import sys
 
 import harness
 import orca_session
-
-WIDTH = 11
-MARBLE, HOLE, PICKED_UP = "グラス玉", "空き穴", "持ち上げたグラス玉"
-BOARD_NAME = "イギリスタイプの盤"
-SKIPPED = 77  # the exit status ctest takes for a skip
-
-
-def place_name(k):
-    """The name a hole is heard by: column and row counted from 0 at the
-    board's top-left, the help's numbering (grid column and row 2 is 0)."""
-    return f"{k % WIDTH - 2}列 {k // WIDTH - 2}行"
-
-
-def count_caption(n):
-    return f"あと {n}個"
+from accessibility import (BOARD_NAME, HOLE, MARBLE, PICKED_UP, WIDTH, Listener, count_caption,
+                           place_name, run_in_system_python, start_bus_launcher)
 
 
 def holes():
@@ -115,13 +102,11 @@ def scenario(desktop, args):
 
     with desktop.step("orca"):
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
-        from accessibility import start_bus_launcher
         start_bus_launcher(desktop)
         orca = orca_session.Orca(desktop)
         # Besides Orca, a listener for what only hidden controls would send.
         import pyatspi
         from gi.repository import GLib
-        from accessibility import Listener
 
         class HiddenControls(Listener):
             TYPES = ("object:text-caret-moved", "object:property-change:accessible-value",
@@ -265,11 +250,9 @@ def play(desktop, args, orca, jumps, board, hidden):
 def main():
     reason = orca_session.missing()
     if reason:
-        print(f"skipped: {reason}")
-        sys.exit(SKIPPED)
+        harness.skip(reason)
     # pyatspi, which Orca and the bus launcher's check need, is the system
     # Python's.
-    from accessibility import run_in_system_python
     run_in_system_python(__file__)
     harness.main(scenario)
 

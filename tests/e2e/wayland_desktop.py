@@ -22,7 +22,6 @@ import harness
 
 # A scenario that cannot run here ends with this status, which ctest shows
 # as skipped (SKIP_RETURN_CODE).
-SKIPPED = 77
 
 QT_PLUGIN_GLOBS = ("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so",
                    "/usr/lib/qt6/plugins/platforms/libqwayland-generic.so")
@@ -147,13 +146,10 @@ class WaylandDesktop(harness.Desktop):
             return None
         return json.loads(done.stdout)
 
-    def query(self, argv):
-        # An X client on the outer display, which the X server's start asks
-        # about before the display is in outer_env.
-        done = subprocess.run(argv, env=dict(self.outer_env, DISPLAY=self.display),
-                              stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=20 * harness.SLOWDOWN)
-        return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
+    def x_env(self):
+        # The outer display, sway's input and output; asked about while the
+        # X server starts too, before the display is in outer_env.
+        return dict(self.outer_env, DISPLAY=self.display)
 
     def _views(self):
         """Every window sway shows, as (con node, client rectangle)."""
@@ -226,8 +222,3 @@ class WaylandDesktop(harness.Desktop):
         """A resize of the window by the compositor, as a player's binding does."""
         self.swaymsg(f"[con_id={window.wid}]", "resize", "set", str(width), str(height))
 
-    # -- input ------------------------------------------------------------
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.outer_env, check=True,
-                       capture_output=True, timeout=20 * harness.SLOWDOWN)

@@ -130,19 +130,12 @@ class WestonDesktop(wayland_desktop.WaylandDesktop):
         return next((w for w in self._views() if w.wid == wid), None)
 
     def focused(self, window):
-        # weston gives a new window the focus; the scene graph does not say.
-        return True
+        # weston gives a new window the focus, but its scene graph does not
+        # say which window has it: nothing here can be checked by it.
+        raise NotImplementedError("weston does not tell which window has the focus")
 
     def top_level_report(self):
         return "\n".join(f"  {w!r} frame {w.frame}" for w in self._views()) or "  none"
-
-    def screenshot(self):
-        done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=dict(self.outer_env, DISPLAY=self.display),
-                              capture_output=True, timeout=20 * harness.SLOWDOWN)
-        if done.returncode != 0:
-            raise harness.StepFailed("import failed: " + done.stderr.decode("utf-8", "replace"))
-        return harness.Screenshot(done.stdout, self.scale)
 
     def resize(self, window, width, height):
         raise NotImplementedError("weston has no command to resize a window")
