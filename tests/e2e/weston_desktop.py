@@ -137,5 +137,9 @@ class WestonDesktop(wayland_desktop.WaylandDesktop):
     def top_level_report(self):
         return "\n".join(f"  {w!r} frame {w.frame}" for w in self._views()) or "  none"
 
+    # weston's output is a window of the outer X server: read from there, as
+    # on an X11 desktop (weston lends its output to no screenshot tool).
+    screenshot = harness.Desktop.screenshot
+
     def resize(self, window, width, height):
         raise NotImplementedError("weston has no command to resize a window")
