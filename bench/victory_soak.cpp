@@ -8,7 +8,6 @@
 // on the offscreen platform, or on the one QT_QPA_PLATFORM names.
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +16,8 @@
 
 #include "app_fonts.h"
 #include "main_window.h"
-#include "game.h"
 #include "game_driver.h"
 #include "modal_watch.h"
-#include "recording_view.h"
 #include "window_driver.h"
 
 namespace {
@@ -41,14 +38,10 @@ int main(int argc, char** argv) {
     SetUpAppFonts();
     const int games = argc > 1 ? std::atoi(argv[1]) : 1200;
 
-    quorvel::RecordingView view;
-    quorvel::Game rules(view);
-    rules.Restart(quorvel::BoardType::English);
-    const auto moves = quorvel::FindWinningGame(rules.State());
-    if (moves.empty()) return 1;
-
     MainWindow window;
     window.show();
+    const auto moves = quorvel::FindWinningGame(window.PlayedGame().State());
+    if (moves.empty()) return 1;
     for (int won = 1; won <= games; ++won) {
         window_test::Run(window, QStringLiteral("init"));
         QString seen;

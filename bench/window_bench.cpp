@@ -60,9 +60,7 @@ void Run(benchmark::State& state, const char* board, bool restart, bool painted)
     ChooseBoard(board);
     // The drawing a restart of this board orders, as the game makes it.
     const quorvel::GameState& s = window->PlayedGame().State();
-    quorvel::BoardDrawing drawing{s.boardType, quorvel::GridOf(s.boardType), {}};
-    for (int k = 0; k < quorvel::GridWidthOf(s.boardType) * quorvel::GridWidthOf(s.boardType); ++k)
-        drawing.tiles.push_back(quorvel::TileOfCell(s.boardType, s.board, std::nullopt, k));
+    const quorvel::BoardDrawing drawing = quorvel::DrawingOf(s.boardType, s.board);
     for (auto _ : state) {
         state.PauseTiming();
         Scramble();

@@ -13,10 +13,6 @@ std::optional<GridCell> PickedUpOf(const GameState& state) {
     return GridCell{state.selCol, state.selRow};
 }
 
-namespace {
-
-// The drawing of `type` freshly set up on `board`: a restart leaves no
-// marble picked up.
 BoardDrawing DrawingOf(BoardType type, const Board& board) {
     const int width = GridWidthOf(type);
     BoardDrawing drawing{type, GridOf(type), {}};
@@ -25,8 +21,6 @@ BoardDrawing DrawingOf(BoardType type, const Board& board) {
         drawing.tiles.push_back(TileOfCell(type, board, std::nullopt, k));
     return drawing;
 }
-
-}  // namespace
 
 void Game::Restart(BoardType type) {
     state_.boardType = type;

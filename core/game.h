@@ -83,6 +83,10 @@ private:
     GameState state_;
 };
 
+// The drawing of the board `type` freshly set up on `board`, as a restart
+// orders it: a restart leaves no marble picked up.
+BoardDrawing DrawingOf(BoardType type, const Board& board);
+
 // The tiles, each once and in the order of Tile, that a restart of the board
 // `type` has its view draw: what a window must have ready to show that
 // board. Worked out on a game of its own, which nobody sees.

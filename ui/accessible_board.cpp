@@ -153,9 +153,8 @@ CellGrid* AccessibleCell::Grid() const {
     if (grid_) return grid_;
     QObject* area = Cell()->parent();
     if (!area) return nullptr;
-    const int k = Cell()->Index();
     for (CellGrid* grid : area->findChildren<CellGrid*>(Qt::FindDirectChildrenOnly))
-        if (k < grid->Size() && grid->Cell(k) == Cell()) grid_ = grid;
+        if (grid->Holds(*Cell())) grid_ = grid;
     return grid_;
 }
 

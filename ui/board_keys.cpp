@@ -62,9 +62,7 @@ CellGrid* BoardKeys::GridInPlay() const {
 ImageCell* BoardKeys::HoleToEnter() const {
     CellGrid* grid = GridInPlay();
     if (!grid) return nullptr;
-    if (lastFocused_ && lastFocused_->Index() < grid->Size() &&
-        grid->Cell(lastFocused_->Index()) == lastFocused_ &&
-        BoardPlaceOf(*grid, lastFocused_->Index()))
+    if (lastFocused_ && grid->Holds(*lastFocused_) && BoardPlaceOf(*grid, lastFocused_->Index()))
         return lastFocused_;
     for (int k = 0; k < grid->Size(); ++k)
         if (BoardPlaceOf(*grid, k)) return grid->Cell(k);
@@ -114,7 +112,7 @@ bool BoardKeys::OnCellKey(ImageCell& cell, const QKeyEvent& key) {
 
 void BoardKeys::Move(ImageCell& from, int columnStep, int rowStep) {
     CellGrid* grid = GridInPlay();
-    if (!grid || from.Index() >= grid->Size() || grid->Cell(from.Index()) != &from) return;
+    if (!grid || !grid->Holds(from)) return;
     const int width = grid->Width();
     int column = from.Index() % width + columnStep;
     int row = from.Index() / width + rowStep;

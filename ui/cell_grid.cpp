@@ -18,6 +18,10 @@ CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* pare
     }
 }
 
+bool CellGrid::Holds(const ImageCell& cell) const {
+    return cell.Index() >= 0 && cell.Index() < Size() && cells_[cell.Index()] == &cell;
+}
+
 void CellGrid::SetTile(int k, quorvel::Tile tile, const QPixmap& picture) {
     cells_[k]->SetPicture(picture);
     if (tiles_[k] == tile) return;

@@ -28,6 +28,8 @@ public:
 
     // k in 0 .. size() - 1.
     ImageCell* Cell(int k) const { return cells_[k]; }
+    // Whether `cell` is one of this grid's cells.
+    bool Holds(const ImageCell& cell) const;
 
     // Gives cell k `tile` and shows `picture`, the tile's picture.
     void SetTile(int k, quorvel::Tile tile, const QPixmap& picture);

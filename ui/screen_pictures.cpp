@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <QImage>
 #include <QtGlobal>
@@ -28,16 +29,13 @@ const char* FileOf(Picture picture) {
     return files::kBackground;
 }
 
-// A picture being drawn or drawn. Images, not pixmaps: they may outlive the
-// application object, and a thread other than the window's may draw them.
-struct Entry {
-    std::shared_future<QImage> image;
-};
-
 // Only the thread that asks for pictures reads or writes this; the threads
 // that draw ahead reach it only through their futures.
 struct Drawn {
-    std::map<std::pair<Picture, qreal>, Entry> entries;
+    // Each picture being drawn or drawn, at each ratio. Images, not pixmaps:
+    // they may outlive the application object, and a thread other than the
+    // window's may draw them.
+    std::map<std::pair<Picture, qreal>, std::shared_future<QImage>> entries;
     // Files read ahead for ratio 1, each handed once, to the window that
     // opens first; every later asking reads its file as ever.
     std::map<Picture, std::future<QImage>> files;
@@ -69,12 +67,12 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
     auto found = drawn.entries.find(key);
     if (found == drawn.entries.end())
         found = drawn.entries
-                    .emplace(key, Entry{std::async(std::launch::deferred,
-                                                   quorvel::pictures::DrawPicture, picture, ratio)
-                                            .share()})
+                    .emplace(key, std::async(std::launch::deferred, quorvel::pictures::DrawPicture,
+                                             picture, ratio)
+                                      .share())
                     .first;
     try {
-        return QPixmap::fromImage(found->second.image.get());
+        return QPixmap::fromImage(found->second.get());
     } catch (const std::runtime_error& e) {
         // Nothing is kept: a later asking tries the drawing again.
         drawn.entries.erase(found);
@@ -96,9 +94,9 @@ void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
                                     }));
             else
                 drawn.entries.emplace(
-                    key, Entry{std::async(std::launch::async, quorvel::pictures::DrawPicture,
-                                          picture, ratio)
-                                   .share()});
+                    key,
+                    std::async(std::launch::async, quorvel::pictures::DrawPicture, picture, ratio)
+                        .share());
         } catch (const std::system_error&) {
             // No thread to spare: the picture is made when it is asked for.
         }

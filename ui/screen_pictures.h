@@ -5,7 +5,6 @@
 // pictures a window needs as it opens, ahead of time.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include <QIcon>
