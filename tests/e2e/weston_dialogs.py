@@ -116,8 +116,18 @@ def scenario(desktop, args):
         about = desktop.wait_window(harness.ABOUT_TITLE)
         client = harness.Window(about.wid, about.title, about.x, about.y + about.height - ABOUT_CLIENT[1],
                                 *ABOUT_CLIENT)
-        game.click_button(harness.ABOUT_OK, window=client)
-        desktop.wait_gone(about)
+        # A window weston has just shown may miss a click that comes before
+        # the game has taken its first pointer event (seen with the slower
+        # sanitized game): the click is made again, on the same spot, as a
+        # player would. Ok anywhere else never closes it.
+        for attempt in range(3):
+            game.click_button(harness.ABOUT_OK, window=client)
+            try:
+                desktop.wait_gone(about, timeout=2)
+                break
+            except harness.StepFailed:
+                if attempt == 2:
+                    raise
     with desktop.step("game-goes-on"):
         game.click_cell(5, 7, 11)
         desktop.pointer_outside()
