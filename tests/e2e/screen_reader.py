@@ -205,8 +205,12 @@ def play(desktop, args, orca, jumps, board, hidden):
         assert "does not implement text interface" not in output, output[-2000:]
 
     with desktop.step("help-read-by-say-all"):
+        since = orca.count()
         viewer = open_help(desktop, orca)
-        heard("the help document", lambda line: "Quorvelのヘルプ" in line, 0)
+        # Say-all reads from where Orca's focus is, so it waits for the
+        # document itself to be told: the menu item that opened it bears the
+        # same name, with its access key.
+        heard("the help document", lambda line: re.match(r"Quorvelのヘルプ(?!\(H\))", line), since)
         desktop.key("KP_Add")
         # The contents, in the order they are written.
         order = ["Quorvelのヘルプ", "目次", "ゲームのルール", "盤の種類", "マウスでの遊び方", "画面の見かた"]
@@ -220,7 +224,10 @@ def play(desktop, args, orca, jumps, board, hidden):
                     return False
                 at += 1
             return True
-        harness.wait_for(f"say-all to read {order} in order", read_in_order, timeout=20)
+        try:
+            harness.wait_for(f"say-all to read {order} in order", read_in_order, timeout=20)
+        except harness.StepFailed as failure:
+            raise harness.StepFailed(f"{failure}; say-all read {orca.read_by_say_all()[:12]}") from None
 
     with desktop.step("help-by-the-arrow-keys"):
         desktop.key("ctrl")  # stops say-all where it is
