@@ -94,6 +94,10 @@ class WestonDesktop(wayland_desktop.WaylandDesktop):
         done = self.run_as_user(["weston-debug", "scene-graph"])
         return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
 
+    def popups(self):
+        """How many popups (an open menu, say) weston shows."""
+        return self._scene().count("(role xdg_popup,")
+
     def _views(self):
         """The windows weston shows, front first, as harness windows."""
         found, view = [], None

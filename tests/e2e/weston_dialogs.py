@@ -51,6 +51,25 @@ def settled_shot(desktop):
     return desktop.screenshot()
 
 
+def open_about(desktop):
+    """About from the Help menu's access keys. The menu's popup is a window
+    of its own that weston maps a round trip after alt+h: a key sent before
+    it is shown goes to the main window and is lost (seen with the slower
+    sanitized game), so "a" waits for the popup, and alt+h is sent again if
+    no popup comes."""
+    for attempt in range(3):
+        desktop.key("alt+h")
+        try:
+            harness.wait_for("the Help menu's popup", lambda: desktop.popups() > 0, timeout=3)
+            break
+        except harness.StepFailed:
+            desktop.key("Escape")
+            if attempt == 2:
+                raise
+    desktop.key("a")
+    return desktop.wait_window(harness.ABOUT_TITLE)
+
+
 def scenario(desktop, args):
     game = harness.start_game(desktop, args)
     game.expect_board(harness.ENGLISH_START, 11)
@@ -71,8 +90,7 @@ def scenario(desktop, args):
         print(f"main window bar {bar}: glyph groups {harness.wait_for('three buttons on the main window', three_buttons)}")
 
     with desktop.step("about-open"):
-        desktop.key("alt+h", "a")
-        about = desktop.wait_window(harness.ABOUT_TITLE)
+        about = open_about(desktop)
         bar = bar_of(about, ABOUT_CLIENT[1])
         assert about.width == ABOUT_CLIENT[0] and bar[3] > 0, \
             f"About {about!r} in a frame {about.frame}: no title bar above a client area 240 wide"
@@ -112,8 +130,7 @@ def scenario(desktop, args):
     with desktop.step("about-ok"):
         # The client area keeps its place below the bar: "Ok" is where the
         # design put it.
-        desktop.key("alt+h", "a")
-        about = desktop.wait_window(harness.ABOUT_TITLE)
+        about = open_about(desktop)
         client = harness.Window(about.wid, about.title, about.x, about.y + about.height - ABOUT_CLIENT[1],
                                 *ABOUT_CLIENT)
         # A window weston has just shown may miss a click that comes before
