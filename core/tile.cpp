@@ -41,16 +41,15 @@ std::optional<Tile> TileOfCell(BoardType type, const Board& board, std::optional
                                int k) {
     const int w = GridWidthOf(type);
     if (k < 0 || k >= w * w) return std::nullopt;
-    const int col = k % w;
-    const int row = k / w;
-    switch (board.At(col, row)) {
+    const GridCell cell = CellOfIndex(k, GridOf(type));
+    switch (board.At(cell.col, cell.row)) {
     case CellState::Marble:
-        if (pickedUp == GridCell{col, row}) return Tile::PickedUpMarble;
+        if (pickedUp == cell) return Tile::PickedUpMarble;
         return Tile::Marble;
     case CellState::Hole: return Tile::Hole;
     case CellState::OffBoard: break;
     }
-    if (IsPlainWood(type, col, row)) return Tile::PlainWood;
+    if (IsPlainWood(type, cell.col, cell.row)) return Tile::PlainWood;
     return std::nullopt;
 }
 

@@ -134,8 +134,11 @@ FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool f
     return ReadOpened(fd, maxBytes);
 }
 
-int OpenHelpFolder(const std::string& folder) {
-    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+HelpFolder::HelpFolder(const std::string& path)
+    : fd_(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+HelpFolder::~HelpFolder() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes,
@@ -147,7 +150,7 @@ FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t m
     return ReadOpened(fd, maxBytes);
 }
 
-FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes) {
+FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes) {
     // Found out on the first picture: the kernel has the call or it has not.
     static std::atomic<bool> kernelWalks{true};
     if (kernelWalks) {
@@ -156,10 +159,6 @@ FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t m
         kernelWalks = false;
     }
     return ReadPictureBeneath(folder, name, maxBytes, Walk::FolderByFolder);
-}
-
-FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes) {
-    return ReadPictureBeneath(folder, name, maxBytes);
 }
 
 std::string PictureInFolder(std::string_view src) {

@@ -25,9 +25,19 @@ struct FileBytes {
 // (NotRegular) rather than followed.
 FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks);
 
-// The help file's folder, open, for its pictures to be read beneath it; -1
-// when it cannot be opened. The caller closes it.
-int OpenHelpFolder(const std::string& folder);
+// The help file's folder, held open for its pictures to be read beneath it
+// and closed with this; get() is -1 when it could not be opened.
+class HelpFolder {
+public:
+    explicit HelpFolder(const std::string& path);
+    ~HelpFolder();
+    HelpFolder(const HelpFolder&) = delete;
+    HelpFolder& operator=(const HelpFolder&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 // How a picture's path is walked beneath the help folder: by the kernel in
 // one call (openat2, Linux 5.6 and later), or one folder at a time where
@@ -37,8 +47,7 @@ enum class Walk { Kernel, FolderByFolder };
 // Reads the picture `name` (as PictureInFolder gives it) beneath the open
 // folder `folder` as ReadRegularFile reads a file, following no symbolic
 // link at any step and never leaving the folder, whatever is renamed or
-// swapped in meanwhile. The kernel's walk is used where there is one.
-FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes);
+// swapped in meanwhile.
 FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes, Walk walk);
 
 // What the help viewer reads a picture with: the open help folder, the
@@ -46,7 +55,8 @@ FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t m
 // place.
 using PictureOpener =
     std::function<FileBytes(int folder, const std::string& name, std::int64_t maxBytes)>;
-FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes);  // the real one
+// The real one: ReadPictureBeneath by the kernel's walk where there is one.
+FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes);
 
 // The name inside the help folder of the picture a help file names as
 // `src`, or empty when it may not be read: a relative path with no ".." in

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "help_test_files.h"
+#include "png_file.h"
 #include "modal_watch.h"
 #include "help/common_dialog.h"
 #include "help_file_access.h"
@@ -37,41 +38,24 @@
 namespace {
 
 QByteArray Repeat(const QByteArray& s, int n) {
-    QByteArray out;
-    out.reserve(s.size() * n);
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
+    return QByteArray::fromStdString(quorvel::png_file::Repeat(s.toStdString(), n));
 }
 
-// A PNG chunk: length, type, body and checksum (CRC-32 of type and body,
-// or `crc` where given).
-QByteArray Chunk(const QByteArray& type, const QByteArray& body, std::optional<quint32> crc = {}) {
-    quint32 sum = 0xFFFFFFFFu;
-    for (const char c : type + body) {
-        sum ^= static_cast<unsigned char>(c);
-        for (int k = 0; k < 8; ++k) sum = (sum >> 1) ^ (0xEDB88320u & (0u - (sum & 1)));
-    }
-    const auto bigEndian = [](quint32 n) {
-        QByteArray b(4, '\0');
-        for (int i = 0; i < 4; ++i) b[i] = char(n >> (24 - 8 * i));
-        return b;
-    };
-    return bigEndian(quint32(body.size())) + type + body + bigEndian(crc.value_or(~sum));
+// A text chunk of 7.9 MB once inflated, a few kilobytes as it lies.
+QByteArray BigTextChunk() {
+    namespace png = quorvel::png_file;
+    return QByteArray::fromStdString(png::Chunk(
+        "zTXt", std::string("Comment\0\0", 9) + png::Deflate(std::string(7900000, '\0'))));
 }
-
-// zlib's stream of `data` (qCompress puts the length in front of it).
-QByteArray Deflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
 
 // A grey PNG of `side` x `side`, all black, with `extra` chunks before its
 // pixels; `badChecksum` spoils the pixel chunk's checksum.
 QByteArray GreyPng(int side, const QByteArray& extra = {}, bool badChecksum = false) {
-    QByteArray header(13, '\0');
-    for (int i = 0; i < 4; ++i) header[i] = header[4 + i] = char(side >> (24 - 8 * i));
-    header[8] = 8;  // bits per sample, grey, no interlace
-    const QByteArray rows = Deflate(QByteArray((side + 1) * side, '\0'));
-    return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + extra +
-           Chunk("IDAT", rows, badChecksum ? std::optional<quint32>(0x12345678) : std::nullopt) +
-           Chunk("IEND", {});
+    const std::string rows(std::size_t(side + 1) * std::size_t(side), '\0');
+    return QByteArray::fromStdString(
+        quorvel::png_file::Png(std::uint32_t(side), std::uint32_t(side),
+                               quorvel::png_file::Colour::Grey, rows, extra.toStdString(),
+                               badChecksum));
 }
 
 QByteArray Page(const QByteArray& body) {
@@ -424,9 +408,7 @@ private:
              {QStringLiteral("表の中の文字が多すぎます（4096 文字")}},
             {"a 16 x 16 picture carrying 135 text chunks of 7.9 MB each",
              [](const QString& f) {
-                 const QByteArray text = Chunk(
-                     "zTXt", QByteArray("Comment\0\0", 9) + Deflate(QByteArray(7900000, '\0')));
-                 const QByteArray png = GreyPng(16, Repeat(text, 135));
+                 const QByteArray png = GreyPng(16, Repeat(BigTextChunk(), 135));
                  QVERIFY(png.size() < 1024 * 1024);
                  WriteFile(f + "/p0.png", png);
                  Help(f, Page(PictureTags(1)));

@@ -46,12 +46,45 @@ protected:
     fs::path root_, help_;
 };
 
-// A picture as the help file names it, and what is read for it beneath the
-// help folder by either walk: the file's bytes, or nothing.
-struct PictureCase {
+// A name a help file gives a picture, and the name inside the help folder
+// it is read by; empty when it may not be read at all.
+struct NameCase {
     const char* name;
     std::string src;
-    std::string inFolder;  // PictureInFolder's name; empty: refused by name
+    std::string inFolder;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PictureNameTest, KeepsOnlyPathsInsideTheFolder) {
+    EXPECT_EQ(quorvel::help::PictureInFolder(GetParam().src), GetParam().inFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureNameTest,
+    ::testing::Values(NameCase{"bare_name", "a.png", "a.png"},
+                      NameCase{"in_a_subfolder", "sub/b.png", "sub/b.png"},
+                      NameCase{"dot_segments_and_doubled_slashes", ".//sub/./b.png", "sub/b.png"},
+                      NameCase{"up_through_a_linked_folder", "dirlink/../secret.png", ""},
+                      NameCase{"up_one_level", "../outside/secret.png", ""},
+                      NameCase{"up_and_back", "sub/../a.png", ""},
+                      NameCase{"absolute", "/etc/passwd", ""},
+                      NameCase{"device", "/dev/zero", ""},
+                      NameCase{"file_url", "file:///dev/zero", ""},
+                      NameCase{"data_url", "data:image/png;base64,iVBORw0KGgo=", ""},
+                      NameCase{"resource_url", "qrc:/pictures/ball.bmp", ""},
+                      NameCase{"a_folder_by_its_slash", "sub/", ""},
+                      NameCase{"the_folder_itself", ".", ""},
+                      NameCase{"empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A name inside the help folder, and what either walk reads for it there:
+// the file's bytes, or nothing.
+struct PictureCase {
+    const char* name;
+    std::string inFolder;
     FileBytes::Status status;
     std::string bytes;
 };
@@ -64,13 +97,9 @@ class PictureBeneathTest
 
 TEST_P(PictureBeneathTest, ReadsOnlyBeneathTheFolderThroughNoLink) {
     const auto& [c, walk] = GetParam();
-    const std::string name = quorvel::help::PictureInFolder(c.src);
-    EXPECT_EQ(name, c.inFolder);
-    if (name.empty()) return;
-    const int folder = quorvel::help::OpenHelpFolder(help_.string());
-    ASSERT_GE(folder, 0);
-    const FileBytes got = quorvel::help::ReadPictureBeneath(folder, name, 4, walk);
-    ::close(folder);
+    const quorvel::help::HelpFolder folder(help_.string());
+    ASSERT_GE(folder.get(), 0);
+    const FileBytes got = quorvel::help::ReadPictureBeneath(folder.get(), c.inFolder, 4, walk);
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.bytes, c.bytes);
 }
@@ -83,27 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
     Names, PictureBeneathTest,
     ::testing::Combine(
         ::testing::Values(
-            PictureCase{"bare_name", "a.png", "a.png", Ok, "A"},
-            PictureCase{"in_a_subfolder", "sub/b.png", "sub/b.png", Ok, "B"},
-            PictureCase{"dot_segments_and_doubled_slashes", ".//sub/./b.png", "sub/b.png", Ok, "B"},
+            PictureCase{"bare_name", "a.png", Ok, "A"},
+            PictureCase{"in_a_subfolder", "sub/b.png", Ok, "B"},
             // No link is followed, not even one that stays inside.
-            PictureCase{"link_that_stays_inside", "inner.png", "inner.png", NotRegular, ""},
-            PictureCase{"fifo", "fifo", "fifo", NotRegular, ""},
-            PictureCase{"folder", "sub", "sub", NotRegular, ""},
-            PictureCase{"link_out_of_the_folder", "pic.png", "pic.png", NotRegular, ""},
-            PictureCase{"into_a_linked_folder", "dirlink/x.png", "dirlink/x.png", NotRegular, ""},
-            PictureCase{"missing", "none.png", "none.png", CannotOpen, ""},
-            PictureCase{"up_through_a_linked_folder", "dirlink/../secret.png", "", Ok, ""},
-            PictureCase{"up_one_level", "../outside/secret.png", "", Ok, ""},
-            PictureCase{"up_and_back", "sub/../a.png", "", Ok, ""},
-            PictureCase{"absolute", "/etc/passwd", "", Ok, ""},
-            PictureCase{"device", "/dev/zero", "", Ok, ""},
-            PictureCase{"file_url", "file:///dev/zero", "", Ok, ""},
-            PictureCase{"data_url", "data:image/png;base64,iVBORw0KGgo=", "", Ok, ""},
-            PictureCase{"resource_url", "qrc:/pictures/ball.bmp", "", Ok, ""},
-            PictureCase{"a_folder_by_its_slash", "sub/", "", Ok, ""},
-            PictureCase{"the_folder_itself", ".", "", Ok, ""},
-            PictureCase{"empty", "", "", Ok, ""}),
+            PictureCase{"link_that_stays_inside", "inner.png", NotRegular, ""},
+            PictureCase{"fifo", "fifo", NotRegular, ""},
+            PictureCase{"folder", "sub", NotRegular, ""},
+            PictureCase{"link_out_of_the_folder", "pic.png", NotRegular, ""},
+            PictureCase{"into_a_linked_folder", "dirlink/x.png", NotRegular, ""},
+            PictureCase{"missing", "none.png", CannotOpen, ""},
+            // A name no help file can give, should one get this far.
+            PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""}),
         ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
@@ -114,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 // outside, again and again: neither walk ever reads a file out there.
 TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
     Write(root_ / "outside" / "b.png", "S");
-    const int folder = quorvel::help::OpenHelpFolder(help_.string());
-    ASSERT_GE(folder, 0);
+    const quorvel::help::HelpFolder folder(help_.string());
+    ASSERT_GE(folder.get(), 0);
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
         const fs::path sub = help_ / "sub", kept = help_ / "kept", link = help_ / "link";
@@ -130,13 +149,12 @@ TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
     int inside = 0, outside = 0;
     for (int i = 0; i < 20000; ++i)
         for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
-            const FileBytes got = quorvel::help::ReadPictureBeneath(folder, "sub/b.png", 4, walk);
+            const FileBytes got = quorvel::help::ReadPictureBeneath(folder.get(), "sub/b.png", 4, walk);
             inside += got.bytes == "B";
             outside += got.bytes == "S";
         }
     stop = true;
     swapper.join();
-    ::close(folder);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(inside, 0) << "the swap left the real folder in place now and then";
 }

@@ -4,39 +4,21 @@
 #include "png_picture.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <ostream>
 #include <string>
+
+#include "png_file.h"
 
 namespace {
 
 using quorvel::help::DecodePng;
 using quorvel::help::PngPicture;
 
-std::string BigEndian(std::uint32_t n) {
-    return {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
-}
-
-std::string Chunk(const std::string& type, const std::string& body,
-                  std::optional<std::uint32_t> crc = {}) {
-    const std::string both = type + body;
-    const auto sum = static_cast<std::uint32_t>(
-        ::crc32(0, reinterpret_cast<const Bytef*>(both.data()), static_cast<uInt>(both.size())));
-    return BigEndian(static_cast<std::uint32_t>(body.size())) + both + BigEndian(crc.value_or(sum));
-}
-
-std::string Deflate(const std::string& data) {
-    uLongf size = ::compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    ::compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
-    out.resize(size);
-    return out;
-}
+using quorvel::png_file::Chunk;
+using quorvel::png_file::Deflate;
 
 // An RGB picture of width x height, every pixel (r, g, b), with `extra`
 // chunks before its pixels.
@@ -47,19 +29,9 @@ std::string RgbPng(int width, int height, char r, char g, char b, const std::str
         rows += '\0';
         for (int x = 0; x < width; ++x) rows += std::string{r, g, b};
     }
-    const std::string header = BigEndian(static_cast<std::uint32_t>(width)) +
-                               BigEndian(static_cast<std::uint32_t>(height)) +
-                               std::string{8, 2, 0, 0, 0};
-    return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + extra +
-           Chunk("IDAT", Deflate(rows),
-                 badChecksum ? std::optional<std::uint32_t>(1) : std::nullopt) +
-           Chunk("IEND", "");
-}
-
-std::string Repeat40(const std::string& s) {
-    std::string out;
-    for (int i = 0; i < 40; ++i) out += s;
-    return out;
+    return quorvel::png_file::Png(static_cast<std::uint32_t>(width),
+                                  static_cast<std::uint32_t>(height),
+                                  quorvel::png_file::Colour::Rgb, rows, extra, badChecksum);
 }
 
 struct PngCase {
@@ -109,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"pixels_beyond_what_is_left", RgbPng(64, 64, 10, 20, 30), 4095,
                 PngPicture::TooLarge, 64, 64},
         // Never inflated: 40 chunks of 7.9 MB of text would be 316 MB.
-        PngCase{"text_chunks_skipped", RgbPng(4, 4, 10, 20, 30, Repeat40(kText)), 4194304,
+        PngCase{"text_chunks_skipped", RgbPng(4, 4, 10, 20, 30, quorvel::png_file::Repeat(kText, 40)), 4194304,
                 PngPicture::Ok, 4, 4},
         PngCase{"cut_short", RgbPng(64, 64, 10, 20, 30).substr(0, 60), 4194304, PngPicture::Broken,
                 64, 64},

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTextDocument>
 #include <QUrl>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -21,21 +20,6 @@ QImage BlankPicture() {
 }
 
 namespace {
-
-class Folder {
-public:
-    explicit Folder(const QString& path)
-        : fd_(help::OpenHelpFolder(QFile::encodeName(path).toStdString())) {}
-    ~Folder() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 QImage ToImage(const help::PngPicture& png) {
     const QImage view(png.rgba.data(), png.width, png.height, png.width * 4,
@@ -80,7 +64,7 @@ private:
 
 int AddHelpPictures(QTextDocument& document, const QString& helpFolder,
                     const std::vector<std::string>& pictures, const help::PictureOpener& open) {
-    const Folder folder(helpFolder);
+    const help::HelpFolder folder(QFile::encodeName(helpFolder).toStdString());
     Decoder decoder(open, folder.get());
     // Two names for one file ("a.png", "./a.png") decode it once.
     std::map<std::string, QImage> decoded;
