@@ -52,10 +52,9 @@ QByteArray BigTextChunk() {
 // pixels; `badChecksum` spoils the pixel chunk's checksum.
 QByteArray GreyPng(int side, const QByteArray& extra = {}, bool badChecksum = false) {
     const std::string rows(std::size_t(side + 1) * std::size_t(side), '\0');
-    return QByteArray::fromStdString(
-        quorvel::png_file::Png(std::uint32_t(side), std::uint32_t(side),
-                               quorvel::png_file::Colour::Grey, rows, extra.toStdString(),
-                               badChecksum));
+    return QByteArray::fromStdString(quorvel::png_file::Png(
+        std::uint32_t(side), std::uint32_t(side), quorvel::png_file::Colour::Grey, rows,
+        extra.toStdString(), badChecksum));
 }
 
 QByteArray Page(const QByteArray& body) {

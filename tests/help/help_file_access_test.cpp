@@ -70,14 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"up_through_a_linked_folder", "dirlink/../secret.png", ""},
                       NameCase{"up_one_level", "../outside/secret.png", ""},
                       NameCase{"up_and_back", "sub/../a.png", ""},
-                      NameCase{"absolute", "/etc/passwd", ""},
-                      NameCase{"device", "/dev/zero", ""},
+                      NameCase{"absolute", "/etc/passwd", ""}, NameCase{"device", "/dev/zero", ""},
                       NameCase{"file_url", "file:///dev/zero", ""},
                       NameCase{"data_url", "data:image/png;base64,iVBORw0KGgo=", ""},
                       NameCase{"resource_url", "qrc:/pictures/ball.bmp", ""},
                       NameCase{"a_folder_by_its_slash", "sub/", ""},
-                      NameCase{"the_folder_itself", ".", ""},
-                      NameCase{"empty", "", ""}),
+                      NameCase{"the_folder_itself", ".", ""}, NameCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A name inside the help folder, and what either walk reads for it there:
@@ -111,18 +109,17 @@ constexpr auto CannotOpen = FileBytes::CannotOpen;
 INSTANTIATE_TEST_SUITE_P(
     Names, PictureBeneathTest,
     ::testing::Combine(
-        ::testing::Values(
-            PictureCase{"bare_name", "a.png", Ok, "A"},
-            PictureCase{"in_a_subfolder", "sub/b.png", Ok, "B"},
-            // No link is followed, not even one that stays inside.
-            PictureCase{"link_that_stays_inside", "inner.png", NotRegular, ""},
-            PictureCase{"fifo", "fifo", NotRegular, ""},
-            PictureCase{"folder", "sub", NotRegular, ""},
-            PictureCase{"link_out_of_the_folder", "pic.png", NotRegular, ""},
-            PictureCase{"into_a_linked_folder", "dirlink/x.png", NotRegular, ""},
-            PictureCase{"missing", "none.png", CannotOpen, ""},
-            // A name no help file can give, should one get this far.
-            PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""}),
+        ::testing::Values(PictureCase{"bare_name", "a.png", Ok, "A"},
+                          PictureCase{"in_a_subfolder", "sub/b.png", Ok, "B"},
+                          // No link is followed, not even one that stays inside.
+                          PictureCase{"link_that_stays_inside", "inner.png", NotRegular, ""},
+                          PictureCase{"fifo", "fifo", NotRegular, ""},
+                          PictureCase{"folder", "sub", NotRegular, ""},
+                          PictureCase{"link_out_of_the_folder", "pic.png", NotRegular, ""},
+                          PictureCase{"into_a_linked_folder", "dirlink/x.png", NotRegular, ""},
+                          PictureCase{"missing", "none.png", CannotOpen, ""},
+                          // A name no help file can give, should one get this far.
+                          PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""}),
         ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
@@ -149,7 +146,8 @@ TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
     int inside = 0, outside = 0;
     for (int i = 0; i < 20000; ++i)
         for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
-            const FileBytes got = quorvel::help::ReadPictureBeneath(folder.get(), "sub/b.png", 4, walk);
+            const FileBytes got =
+                quorvel::help::ReadPictureBeneath(folder.get(), "sub/b.png", 4, walk);
             inside += got.bytes == "B";
             outside += got.bytes == "S";
         }

@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"pixels_beyond_what_is_left", RgbPng(64, 64, 10, 20, 30), 4095,
                 PngPicture::TooLarge, 64, 64},
         // Never inflated: 40 chunks of 7.9 MB of text would be 316 MB.
-        PngCase{"text_chunks_skipped", RgbPng(4, 4, 10, 20, 30, quorvel::png_file::Repeat(kText, 40)), 4194304,
+        PngCase{"text_chunks_skipped",
+                RgbPng(4, 4, 10, 20, 30, quorvel::png_file::Repeat(kText, 40)), 4194304,
                 PngPicture::Ok, 4, 4},
         PngCase{"cut_short", RgbPng(64, 64, 10, 20, 30).substr(0, 60), 4194304, PngPicture::Broken,
                 64, 64},
