@@ -195,6 +195,11 @@ class Desktop:
         """argv as the desktop's user runs it: here whoever runs the tests."""
         return list(argv)
 
+    def reachable_program(self, program):
+        """The program as the desktop's user can start it, with its help
+        beside it: here the program itself."""
+        return program
+
     def started_pids(self):
         return {p.pid for p in self._procs}
 
@@ -948,6 +953,7 @@ def main(scenario, more_options=None):
             skip(f"no {args.desktop} desktop here: {reason}")
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
+        args.program = desktop.reachable_program(args.program)
         try:
             with desktop.step("start"):
                 scenario(desktop, args)
