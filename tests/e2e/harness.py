@@ -496,6 +496,25 @@ class Leftover(int):
         return f"{int(self)} ({command})"
 
 
+def descendants(pids):
+    """`pids` and every live process descended from them."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+    found, todo = set(pids), list(pids)
+    while todo:
+        parent = todo.pop()
+        children = [pid for pid, ppid in parents.items() if ppid == parent and pid not in found]
+        found.update(children)
+        todo += children
+    return found
+
+
 def start_ticks(pid):
     """When a process started, in clock ticks since boot."""
     with open(f"/proc/{pid}/stat") as f:
@@ -893,7 +912,9 @@ class GameWindow:
             status = self.proc.wait(timeout * SLOWDOWN)
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
-        ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
+        # The desktop's other programs and what they started (a screen reader
+        # in a process namespace of its own runs as its starter's child).
+        ours = {os.getpid()} | descendants(self.desktop.started_pids() - {self.proc.pid})
         return status, leftover_processes(self.proc.pid, self.desktop.display, ours, self.desktop.x_started)
 
 
