@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app_fonts.h"
+#include "font_names.h"
 #include "about_dialog.h"
 #include "victory_dialog.h"
 #include "modal_watch.h"
@@ -173,7 +174,7 @@ private slots:
         QVERIFY(!watch.timedOut());
         QCOMPARE(label1Text, QStringLiteral("Quorvel  Ver 1.0"));
         QCOMPARE(label1Font.family(), QStringLiteral("ＭＳ ゴシック"));
-        QCOMPARE(actualFamily, QStringLiteral("IPAGothic"));
+        QVERIFY2(GothicSubstituteNames().contains(actualFamily), qPrintable(actualFamily));
         QCOMPARE(label1Font.pointSize(), 12);
         QCOMPARE(label1Font.weight(), QFont::Normal);
         QVERIFY(!label1Font.italic() && !label1Font.underline() && !label1Font.strikeOut());

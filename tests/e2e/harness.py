@@ -195,6 +195,11 @@ class Desktop:
         """argv as the desktop's user runs it: here whoever runs the tests."""
         return list(argv)
 
+    def reachable_program(self, program):
+        """The program as the desktop's user can start it, with its help
+        beside it: here the program itself."""
+        return program
+
     def started_pids(self):
         return {p.pid for p in self._procs}
 
@@ -489,6 +494,25 @@ class Leftover(int):
         except OSError:
             command = "gone"
         return f"{int(self)} ({command})"
+
+
+def descendants(pids):
+    """`pids` and every live process descended from them."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+    found, todo = set(pids), list(pids)
+    while todo:
+        parent = todo.pop()
+        children = [pid for pid, ppid in parents.items() if ppid == parent and pid not in found]
+        found.update(children)
+        todo += children
+    return found
 
 
 def start_ticks(pid):
@@ -888,7 +912,9 @@ class GameWindow:
             status = self.proc.wait(timeout * SLOWDOWN)
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
-        ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
+        # The desktop's other programs and what they started (a screen reader
+        # in a process namespace of its own runs as its starter's child).
+        ours = {os.getpid()} | descendants(self.desktop.started_pids() - {self.proc.pid})
         return status, leftover_processes(self.proc.pid, self.desktop.display, ours, self.desktop.x_started)
 
 
@@ -948,6 +974,7 @@ def main(scenario, more_options=None):
             skip(f"no {args.desktop} desktop here: {reason}")
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
+        args.program = desktop.reachable_program(args.program)
         try:
             with desktop.step("start"):
                 scenario(desktop, args)

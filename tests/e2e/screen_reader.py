@@ -230,12 +230,17 @@ def play(desktop, args, orca, jumps, board, hidden):
             raise harness.StepFailed(f"{failure}; say-all read {orca.read_by_say_all()[:12]}") from None
 
     with desktop.step("help-by-the-arrow-keys"):
-        desktop.key("ctrl")  # stops say-all where it is
+        # A key does not stop say-all at a known place: speech goes to a null
+        # device, so say-all may already have read to the end (where Down has
+        # no next line to say), or it moves the caret once more after the
+        # key. So it reads on to where it ends, which is past the contents:
+        # there is a line above it, and the line it ended on below that.
+        orca.wait_say_all_done()
         # The file beside the program is the one the game shows.
         with open(os.path.join(os.path.dirname(args.program), "pelq.hlp"), encoding="utf-8") as f:
             help_text = re.sub(r"<[^>]*>", "", f.read())
-        press("Down", "the next line of the help",
-              lambda line: len(line.strip()) > 1 and line.strip() in help_text)
+        for key, which in (("Up", "the line before"), ("Down", "the next line")):
+            press(key, f"{which} of the help", lambda line: len(line.strip()) > 1 and line.strip() in help_text)
 
     with desktop.step("help-link-by-tab"):
         # A link of the contents or of a topic's end, whichever comes next.

@@ -14,6 +14,7 @@ import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import time
@@ -85,6 +86,29 @@ class WaylandDesktop(harness.Desktop):
         dies_with_harness = [] if argv[0] == "dbus-run-session" else ["--pdeathsig=KILL"]
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
                 "--clear-groups", *dies_with_harness, "--", *argv]
+
+    def reachable_program(self, program):
+        """The desktop's user may not reach the build tree (root's own home,
+        a 0700 folder): it gets a copy of the program and of the help the
+        build placed beside it (the help file and the pictures it names),
+        in a folder of the scratch folder that it may read, and the tree
+        keeps its permissions."""
+        if self.user is None:
+            return program
+        folder = os.path.join(self.scratch, "game")
+        os.mkdir(folder, 0o755)
+        source = os.path.dirname(program)
+        names = [os.path.basename(program)]
+        help_file = os.path.join(source, "pelq.hlp")
+        if os.path.exists(help_file):
+            with open(help_file, encoding="utf-8", errors="replace") as f:
+                pictures = re.findall(r'src="([^"/]+)"', f.read())
+            names += ["pelq.hlp", *sorted(set(pictures))]
+        for name in names:
+            if os.path.exists(os.path.join(source, name)):
+                shutil.copy(os.path.join(source, name), folder)
+                os.chmod(os.path.join(folder, name), 0o755 if name == names[0] else 0o644)
+        return os.path.join(folder, names[0])
 
     # -- lifetime ---------------------------------------------------------
 
