@@ -20,7 +20,7 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 python3 procps xvfb xauth openbox xdotool x11-utils imagemagick \
                 dbus-daemon dbus-x11 locales libc-l10n \
-                clang libclang-rt-14-dev valgrind \
+                clang libclang-rt-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
                 dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
