@@ -26,7 +26,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
                 sway grim weston orca speech-dispatcher
 
-.PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
+.PHONY: run test test-debian13 bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
 	@scripts/ensure-packages.sh $(RUN_PACKAGES)
@@ -61,6 +61,11 @@ test: deps-test
 	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml \
 	    --test-output-size-passed 1000000 --test-output-size-failed 1000000 || status=$$?; \
 	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
+
+# The same on a fresh Debian 13 tree made for the run and removed after it
+# (needs root or sudo; about 2 GiB of downloads and 5 GiB of disk).
+test-debian13:
+	@scripts/test-debian13.sh
 
 bench: deps-test
 	@$(MAKE) build
