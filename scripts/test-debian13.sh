@@ -38,6 +38,7 @@ cache=${QUORVEL_DEBIAN13_CACHE-/var/cache/quorvel-debian13}
 
 # On disk, not in /tmp: the tree and its build take about 5 GiB.
 tree=$(mktemp -d /var/tmp/quorvel-debian13.XXXXXX)
+chmod 0755 "$tree"  # the tree's root folder, which everybody reads
 debootstrap_log=$tree.debootstrap.log
 player=quorvel
 started=$(date +%s)
