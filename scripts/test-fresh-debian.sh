@@ -1,18 +1,22 @@
 #!/bin/bash
-# `make test` on a fresh Debian 13, as a newcomer runs it: a minimal trixie
-# tree made with debootstrap from the mirror this machine's apt sources name,
+# `make test` on a fresh Debian, as a newcomer runs it: a minimal tree of the
+# release (trixie for Debian 13, bookworm for Debian 12) made with debootstrap
+# from the mirror this machine's apt sources name,
 # the project's committed tree cloned into it, and the README's `make test`
 # run there by an ordinary user, who installs the test packages with sudo.
 # Everything is unmounted and removed afterwards, pass or fail.
-#   scripts/test-debian13.sh            (as root, or with sudo rights)
-# Environment: QUORVEL_DEBIAN13_CACHE, a folder that keeps the downloaded
-# packages between runs (default /var/cache/quorvel-debian13; empty: none);
+#   scripts/test-fresh-debian.sh trixie|bookworm   (as root, or with sudo rights)
+# Environment: QUORVEL_DEBIAN_CACHE, a folder that keeps the downloaded
+# packages between runs (default /var/cache/quorvel-<release>; empty: none);
 # QUORVEL_WERROR is passed on to the build.
 set -euo pipefail
 
+suite=${1:?"which release: trixie (Debian 13) or bookworm (Debian 12)"}
+case "$suite" in trixie) release="Debian 13" ;; bookworm) release="Debian 12" ;;
+  *) echo "unknown release $suite: trixie or bookworm" >&2; exit 2 ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=QUORVEL_DEBIAN13_CACHE,QUORVEL_WERROR "$0" "$@"
+  exec sudo --preserve-env=QUORVEL_DEBIAN_CACHE,QUORVEL_WERROR "$0" "$@"
 fi
 QUORVEL_PACKAGE_LOG=/dev/null "$repo/scripts/ensure-packages.sh" debootstrap git
 # The project may belong to the user who called sudo: git reads it anyway.
@@ -34,10 +38,10 @@ commit=$(git -C "$repo" rev-parse HEAD)
 if [ -n "$(git -C "$repo" status --porcelain --untracked-files=no)" ]; then
   echo "Note: the working tree has uncommitted changes; the run tests the commit $commit only."
 fi
-cache=${QUORVEL_DEBIAN13_CACHE-/var/cache/quorvel-debian13}
+cache=${QUORVEL_DEBIAN_CACHE-/var/cache/quorvel-$suite}
 
 # On disk, not in /tmp: the tree and its build take about 5 GiB.
-tree=$(mktemp -d /var/tmp/quorvel-debian13.XXXXXX)
+tree=$(mktemp -d "/var/tmp/quorvel-$suite.XXXXXX")
 chmod 0755 "$tree"  # the tree's root folder, which everybody reads
 debootstrap_log=$tree.debootstrap.log
 player=quorvel
@@ -62,20 +66,20 @@ cleanup() {
   fi
   rm -rf --one-file-system "$tree"
   rm -f "$debootstrap_log"
-  echo "Debian 13 run: $(( $(date +%s) - started )) s in all; the tree is removed."
+  echo "$release run: $(( $(date +%s) - started )) s in all; the tree is removed."
   exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-echo "Making a minimal Debian 13 tree in $tree from $mirror ..."
+echo "Making a minimal $release tree in $tree from $mirror ..."
 cache_option=()
 if [ -n "$cache" ]; then
   mkdir -p "$cache/archives/partial"
   cache_option=(--cache-dir="$cache/archives")
 fi
 if ! debootstrap --variant=minbase --include=sudo,git,make,ca-certificates "${cache_option[@]}" \
-       trixie "$tree" "$mirror" >"$debootstrap_log" 2>&1; then
+       "$suite" "$tree" "$mirror" >"$debootstrap_log" 2>&1; then
   tail -n 20 "$debootstrap_log" >&2
   exit 1
 fi
@@ -102,7 +106,7 @@ git clone --quiet --no-hardlinks "$repo" "$tree$home/quorvel"
 git -C "$tree$home/quorvel" checkout --quiet --detach "$commit"
 chroot "$tree" chown -R "$player:" "$home/quorvel"
 
-echo "make test in Debian 13 as $player, at $commit ..."
+echo "make test in $release as $player, at $commit ..."
 status=0
 chroot "$tree" runuser -u "$player" -- env -i HOME="$home" USER="$player" LOGNAME="$player" \
   PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 QUORVEL_WERROR="${QUORVEL_WERROR:-}" \
@@ -123,9 +127,9 @@ for case in ElementTree.parse(sys.argv[1]).getroot().iter("testcase"):
 EOF
 )
   if [ -n "$e2e_skipped" ]; then
-    echo "End-to-end tests skipped on Debian 13:" $e2e_skipped >&2
+    echo "End-to-end tests skipped on $release:" $e2e_skipped >&2
     [ "$status" -ne 0 ] || status=1
   fi
 fi
-echo "Debian 13 make test: exit status $status, $(( $(date +%s) - started )) s since the start."
+echo "$release make test: exit status $status, $(( $(date +%s) - started )) s since the start."
 exit "$status"
