@@ -3,7 +3,9 @@ device-independent pixels, and a marble, the hole and the wood read from the
 screen at its own pixels are their pictures drawn at that resolution: close
 to their files once reduced to them, and with no pixel row or column that
 repeats the one before it, as a file enlarged would repeat every second (at
-2) or every third (at 1.5)."""
+2) or every third (at 1.5). With --from-scale the Wayland output has that
+scale while the game starts, and the desktop's once its window is up: the
+game draws again for the new scale."""
 
 import math
 import os
@@ -55,8 +57,21 @@ def is_wood(rgb):
 def scenario(desktop, args):
     scale = args.scale
     assert scale in (1.5, 2), f"--scale {scale}: this scenario reads the screen at 1.5 or 2"
+    if args.from_scale:
+        # The output at another scale while the game starts, then at this one.
+        assert desktop.kind == "wayland", "--from-scale changes a Wayland output's scale"
+        desktop.swaymsg("output", "*", "scale", f"{args.from_scale:g}")
     desktop.spawn([args.program], "game.log")
     window = desktop.wait_window(harness.MAIN_TITLE, timeout=15)
+    if args.from_scale:
+        desktop.swaymsg("output", "*", "scale", f"{scale:g}")
+        # Its place was on the larger desktop of the first scale.
+        desktop.swaymsg(f"[con_id={window.wid}]", "move", "position", "center")
+        screen = desktop.screenshot()
+        right, bottom = desktop.logical(screen.width), desktop.logical(screen.height)
+        window = harness.wait_for("the window inside the screen at the new scale", lambda: next(
+            (w for w in desktop.windows_titled(harness.MAIN_TITLE)
+             if 0 <= w.x and w.x + w.width <= right and 0 <= w.y and w.y + w.height <= bottom), None))
     left, top = desktop.device(window.x, window.y)
     width, height = desktop.device(window.width, window.height)
 
@@ -128,4 +143,8 @@ def scenario(desktop, args):
         assert diff < 3, f"the background differs from background.bmp by {diff:.1f} per channel once reduced"
 
 
-harness.main(scenario)
+def options(parser):
+    parser.add_argument("--from-scale", type=float, help="the Wayland output's scale while the game starts")
+
+
+harness.main(scenario, options)
