@@ -96,7 +96,7 @@ int Resolve(const std::string& name, Place& place) {
     if (!dir) return errno;
     std::string leaf = name;
     for (int links = 0;; ++links) {
-        struct stat st {};
+        struct stat st = {};
         if (::fstatat(dir.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) break;
             return errno;
@@ -172,8 +172,7 @@ void RemoveStaleTemporaries(const Place& place) {
         if (!file)
             file = Fd(::openat(::dirfd(folder), entry->d_name,
                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat locked {
-        }, named{};
+        struct stat locked = {}, named = {};
         if (!file || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) continue;
         if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
         // Only if the name still is the file we locked: its save may have
@@ -280,8 +279,7 @@ private:
     // had at all (some network file systems), the file serves unlocked.
     bool ClaimNamed(const std::string& name) {
         if (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
-        struct stat mine {
-        }, named{};
+        struct stat mine = {}, named = {};
         return ::fstat(fd_.get(), &mine) == 0 &&
                ::fstatat(place_.dir.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
@@ -334,7 +332,7 @@ bool CopyAttributes(int from, int to) {
 // extended attributes, or the save must not replace it: false when one of
 // them cannot be given.
 bool TakeOwnerAndMode(int fd, int oldFd, const struct stat& old) {
-    struct stat now {};
+    struct stat now = {};
     if (::fstat(fd, &now) != 0) return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0)
@@ -371,7 +369,7 @@ int SaveNewFile(const Place& place, const std::string& text, const BlockWriter& 
 }
 
 bool IsRegularOrAbsent(const Place& place) {
-    struct stat seen {};
+    struct stat seen = {};
     if (::fstatat(place.dir.get(), place.name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
         return true;  // the open says why
     return S_ISREG(seen.st_mode) || S_ISDIR(seen.st_mode);
@@ -405,7 +403,7 @@ int SaveFileCarefully(const std::string& name, const std::string& text, const Bl
         if (errno == ENXIO) return kNotARegularFile;
         return errno;
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(old.get(), &st) != 0) return errno;
     // Swapped since it was looked at, for a pipe that someone reads, say.
     if (!S_ISREG(st.st_mode)) return kNotARegularFile;

@@ -44,7 +44,7 @@ FileBytes Status(FileBytes::Status status, int error = 0) {
 // Files the kernel writes as they are read call themselves regular, with
 // no size: what they hold is the system's, never a help file.
 bool MadeUpByTheKernel(int fd) {
-    struct statfs where {};
+    struct statfs where = {};
     if (::fstatfs(fd, &where) != 0) return false;
     switch (static_cast<unsigned long>(where.f_type)) {
     case PROC_SUPER_MAGIC:
@@ -61,7 +61,7 @@ bool MadeUpByTheKernel(int fd) {
 }
 
 FileBytes ReadOpened(const Descriptor& fd, std::int64_t maxBytes) {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
     if (!S_ISREG(info.st_mode) || MadeUpByTheKernel(fd.get())) return Status(FileBytes::NotRegular);
     if (info.st_size > maxBytes) return Status(FileBytes::TooLarge);
@@ -99,7 +99,7 @@ FileBytes OpenFailed(int error) {
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 int OpenBeneathByKernel(int folder, const std::string& name) {
-    struct open_how how {};
+    struct open_how how = {};
     how.flags = kReadFlags | O_NOFOLLOW;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return static_cast<int>(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));

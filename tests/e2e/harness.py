@@ -91,10 +91,10 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
 
 
 class Screenshot:
-    """The whole screen as 8-bit RGB, read from a binary PPM. On a desktop
-    scaled by a whole `scale`, pixel() and region() read device-independent
-    pixels, each the mean of its scale x scale device pixels; device_pixel()
-    reads the screen's own."""
+    """The whole screen as 8-bit RGB, read from a binary PPM. On a scaled
+    desktop pixel() and region() read device-independent pixels, each the
+    mean of the device pixels it covers (scale x scale of them at a whole
+    scale); device_pixel() reads the screen's own."""
 
     def __init__(self, ppm, scale=1):
         magic, width, height, maxval, rest = ppm.split(maxsplit=4)
@@ -112,10 +112,25 @@ class Screenshot:
     def pixel(self, x, y):
         if self.scale == 1:
             return self.device_pixel(x, y)
-        s = int(self.scale)
-        x0, y0 = round(x * s), round(y * s)
-        block = [self.device_pixel(x0 + i, y0 + j) for j in range(s) for i in range(s)]
-        return tuple((sum(p[c] for p in block) + len(block) // 2) // len(block) for c in range(3))
+        if self.scale == int(self.scale):
+            s = int(self.scale)
+            x0, y0 = round(x * s), round(y * s)
+            block = [self.device_pixel(x0 + i, y0 + j) for j in range(s) for i in range(s)]
+            return tuple((sum(p[c] for p in block) + len(block) // 2) // len(block) for c in range(3))
+        # At a fractional scale a pixel covers parts of the screen's pixels:
+        # each counts by the part it covers.
+        s = self.scale
+        left, right, top, bottom = x * s, (x + 1) * s, y * s, (y + 1) * s
+        acc, total = [0.0, 0.0, 0.0], 0.0
+        for sy in range(int(top), math.ceil(bottom)):
+            wy = min(sy + 1, bottom) - max(sy, top)
+            for sx in range(int(left), math.ceil(right)):
+                w = wy * (min(sx + 1, right) - max(sx, left))
+                p = self.device_pixel(sx, sy)
+                for c in range(3):
+                    acc[c] += w * p[c]
+                total += w
+        return tuple(round(a / total) for a in acc)
 
     def region(self, x, y, w, h):
         """Rows of pixels of the rectangle, top row first."""

@@ -42,7 +42,7 @@ private slots:
     void init() {
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        QApplication::setActiveWindow(window_.get());
+        window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         exit_ = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
         init_ = window_->findChild<QPushButton*>(QStringLiteral("Command2"));
