@@ -16,8 +16,8 @@ namespace {
 FileDescriptor OpenEntry(int folder, const char* entry) {
     FileDescriptor file(::openat(folder, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file)
-        file = FileDescriptor(
-            ::openat(folder, entry, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        file =
+            FileDescriptor(::openat(folder, entry, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     return file;
 }
 
@@ -26,7 +26,8 @@ FileDescriptor OpenEntry(int folder, const char* entry) {
 // place and another taken the name meanwhile.
 void RemoveIfStale(int folder, const char* entry) {
     const FileDescriptor file = OpenEntry(folder, entry);
-    struct stat locked {}, named{};
+    struct stat locked {
+    }, named{};
     if (!file || ::fstat(file.Number(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
     if (::flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return;
     if (::fstatat(folder, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -44,8 +45,7 @@ void RemoveIfStale(int folder, const char* entry) {
 // the name is still that file's, and here a file is only removed under its
 // lock.
 void RemoveStaleTemporaries(const FilePlace& place) {
-    FileDescriptor listed(
-        ::openat(place.folder.Number(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor listed(::openat(place.folder.Number(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!listed) return;  // a folder we may not read: nothing of ours can be found
     DIR* folder = ::fdopendir(listed.Number());
     if (!folder) return;

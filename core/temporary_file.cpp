@@ -41,8 +41,8 @@ int TemporaryFile::Make(mode_t mode) {
     }
     for (int tries = 0; tries < kNameTries; ++tries) {
         std::string name = NewTemporaryName(place_.name);
-        file_ = FileDescriptor(::openat(folder, name.c_str(),
-                                        O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
+        file_ = FileDescriptor(::openat(
+            folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file_) {
             if (errno != EEXIST) return errno;
             continue;
@@ -65,8 +65,7 @@ int TemporaryFile::Publish(bool replace) {
     // already is, so this can only make the save surer, and its failure is
     // no failure of the save.
     FileDescriptor folder(
-        err == 0 ? ::openat(place_.folder.Number(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                 : -1);
+        err == 0 ? ::openat(place_.folder.Number(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
     if (folder) FlushFile(folder.Number(), options_);
     return err;
 }
@@ -100,7 +99,8 @@ int TemporaryFile::PutInPlace(bool replace) {
 // (some network file systems), the file serves unlocked.
 bool TemporaryFile::ClaimNamed(const std::string& name) {
     if (::flock(file_.Number(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
-    struct stat mine {}, named{};
+    struct stat mine {
+    }, named{};
     return ::fstat(file_.Number(), &mine) == 0 &&
            ::fstatat(place_.folder.Number(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
