@@ -36,6 +36,10 @@ std::string EightJumps() {
     return record;
 }
 
+// EFBIG's reason, in whichever language the save gives reasons in: which
+// language that is, the reason tests check; these check which reason.
+std::string FileTooLarge() { return ReasonText(EFBIG); }
+
 // What a save in a child process ended in: how the child ended, and the
 // message it was given.
 struct ChildSave {
@@ -88,7 +92,8 @@ TEST_P(FileSizeLimitTest, RecordLongerThanTheLimitIsRefusedAndTheOldFileKept) {
     const ChildSave seen = SaveInAChild(100, SaveEightJumps);
     ASSERT_TRUE(WIFEXITED(seen.status)) << "ended by signal " << WTERMSIG(seen.status);
     EXPECT_EQ(WEXITSTATUS(seen.status), 0);
-    EXPECT_EQ(seen.message, "not saved: " + Here() + "/PELQ.HSTを保存できませんでした。\nFile too large");
+    EXPECT_EQ(seen.message,
+              "not saved: " + Here() + "/PELQ.HSTを保存できませんでした。\n" + FileTooLarge());
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOld);
     EXPECT_EQ(EntriesHere(), before);
 }
@@ -112,7 +117,8 @@ TEST(FileSizeLimitLoweredTest, WhileTheTextIsWritten) {
         });
     });
     ASSERT_TRUE(WIFEXITED(seen.status)) << "ended by signal " << WTERMSIG(seen.status);
-    EXPECT_EQ(seen.message, "not saved: " + Here() + "/PELQ.HSTを保存できませんでした。\nFile too large");
+    EXPECT_EQ(seen.message,
+              "not saved: " + Here() + "/PELQ.HSTを保存できませんでした。\n" + FileTooLarge());
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOld);
     EXPECT_EQ(EntriesHere(), std::set<std::string>{kHistoryFileName});
 }
