@@ -1,19 +1,24 @@
 // A save under what the player's session may impose on it or do beside it:
 // a file size limit smaller than the record, the folder renamed while the
-// save runs, a close that fails, a folder crowded with names. Each ends in
+// save runs, a close that fails, a folder crowded with names, thousands of
+// failed saves in one game. Each ends in
 // a save that says what happened, with the old file whole wherever the
 // save could not be made.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -201,6 +206,29 @@ TEST(SweepBoundTest, OnlyTheFirstTenThousandEntriesAreLookedAt) {
     const std::set<std::string> now = EntriesHere();
     for (const std::string& temporary : early) EXPECT_EQ(now.count(temporary), 0u) << temporary;
     for (const std::string& temporary : late) EXPECT_EQ(now.count(temporary), 1u) << temporary;
+}
+
+// Every failed save looks its reason up in a locale of its own, which it
+// must give back: 2,000 reasons may not keep 2,000 locales (about 250 bytes
+// each). LOCPATH, which the C library copies on every look-up and never
+// frees, is set aside while they are counted: no player's game has it. In
+// the sanitized build the allocator keeps no such count, and the leak check
+// at the end of every test sees the same.
+TEST(ReasonMemoryTest, ReasonsLeaveNoMemoryBehind) {
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    const char* path = std::getenv("LOCPATH");
+    const std::string locales = path ? path : "";
+    for (const char* language : {"C", "ja_JP.UTF-8"}) {
+        if (!std::setlocale(LC_MESSAGES, language)) continue;  // not made in this build
+        ::unsetenv("LOCPATH");
+        ReasonText(EISDIR);  // whatever the C library keeps once for good
+        const std::size_t before = ::mallinfo2().uordblks;
+        for (int i = 0; i < 2000; ++i) ReasonText(EISDIR);
+        const std::size_t after = ::mallinfo2().uordblks;
+        EXPECT_LT(after - std::min(before, after), 64u * 1024) << language;
+        if (path) ::setenv("LOCPATH", locales.c_str(), 1);
+    }
+    std::setlocale(LC_MESSAGES, messages.c_str());
 }
 
 }  // namespace
