@@ -13,7 +13,7 @@ FileDescriptor::~FileDescriptor() {
 int FileDescriptor::Close() {
     if (number_ < 0) return EBADF;
     // Linux frees the number even when close fails: it is never retried.
-    return ::close(Hand()) == 0 ? 0 : errno;
+    return ::close(HandOver()) == 0 ? 0 : errno;
 }
 
 }  // namespace quorvel

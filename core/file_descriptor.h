@@ -22,7 +22,7 @@ public:
     int Number() const { return number_; }
     explicit operator bool() const { return number_ >= 0; }
     // The number, no longer owned here: the caller closes it.
-    int Hand() { return std::exchange(number_, -1); }
+    int HandOver() { return std::exchange(number_, -1); }
     // Closes now and says how it went: 0 or an errno value, since a full
     // disk or a lost server may show only here.
     int Close();

@@ -32,7 +32,7 @@ int FlushFile(int fd, const CarefulSaveOptions& options) {
 }
 
 int CloseFile(FileDescriptor& file, const CarefulSaveOptions& options) {
-    if (options.close) return options.close(file.Hand());
+    if (options.close) return options.close(file.HandOver());
     return file.Close();
 }
 

@@ -16,7 +16,8 @@ std::string HistoryFileText(const std::string& record);
 
 // "<folder>/PELQ.HSTに保存しました" (one "/" only, also for the root). The
 // folder is shown whole, however long, as VisibleText shows it: the message
-// box wraps what does not fit on one line.
+// box wraps what does not fit on one line. An empty folder, one that could
+// not be named, is said as "現在のフォルダーの" (the current folder's) instead.
 std::string SavedMessage(const std::string& folder);
 
 // "<folder>/PELQ.HSTを保存できませんでした。" and the reason on a line of its

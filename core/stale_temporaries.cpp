@@ -49,7 +49,7 @@ void RemoveStaleTemporaries(const FilePlace& place) {
     if (!listed) return;  // a folder we may not read: nothing of ours can be found
     DIR* folder = ::fdopendir(listed.Number());
     if (!folder) return;
-    listed.Hand();  // the folder's stream closes it
+    listed.HandOver();  // the folder's stream closes it
     const std::string prefix = TemporaryPrefix(place.name);
     int entries = 0, temporaries = 0;
     while (entries++ < kMaxSweptEntries && temporaries < kMaxSweptTemporaries) {
