@@ -1,9 +1,8 @@
 // A save under what the player's session may impose on it or do beside it:
-// a file size limit smaller than the record, the folder renamed while the
-// save runs, a close that fails, a folder crowded with names, thousands of
-// failed saves in one game. Each ends in
-// a save that says what happened, with the old file whole wherever the
-// save could not be made.
+// a file size limit smaller than the record, a kernel file bound over the
+// name, the folder renamed while the save runs, a close that fails, a folder crowded with names,
+// thousands of failed saves in one game. Each ends in a save that says what happened, with the old
+// file whole wherever the save could not be made.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -25,6 +24,7 @@
 
 #include "careful_save.h"
 #include "history_file.h"
+#include "private_mounts.h"
 #include "read_whole_file.h"
 #include "save_scene.h"
 #include "scratch_dir.h"
@@ -126,6 +126,20 @@ TEST(FileSizeLimitLoweredTest, WhileTheTextIsWritten) {
               "not saved: " + Here() + "/PELQ.HSTを保存できませんでした。\n" + FileTooLarge());
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOld);
     EXPECT_EQ(EntriesHere(), std::set<std::string>{kHistoryFileName});
+}
+
+// A file the kernel makes up, bound over "pelq.hst" in an ordinary folder:
+// refused for what the file is, not only for the folder it is in.
+TEST(KernelFileTest, BoundOverTheNameInAnOrdinaryFolder) {
+    ScratchDir scratch;
+    WriteFile(kHistoryFileName, "");
+    const std::string name = ReadWholeFile("/proc/self/comm");
+    BindMount bound("/proc/self/comm", kHistoryFileName);
+    if (!bound.mounted()) GTEST_SKIP() << "no file can be bound here: " << bound.why();
+    const SaveResult r = SaveHistoryFile(EightJumps());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, Here() + "/PELQ.HSTを保存できませんでした。\n" + NotARegularFileText());
+    EXPECT_EQ(ReadWholeFile("/proc/self/comm"), name) << "the process's name";
 }
 
 // The message names the folder as it is called when the save is done.
