@@ -54,7 +54,7 @@ int OpenForWriting(const FilePlace& place, const FileDescriptor& seen, FileDescr
     }
     struct stat st {};
     if (::fstat(file.Number(), &st) != 0) return errno;
-    return S_ISREG(st.st_mode) ? 0 : kNotARegularFile;
+    return S_ISREG(st.st_mode) && !IsMadeUpByTheKernel(file.Number()) ? 0 : kNotARegularFile;
 }
 
 // The old file open for writing, or why it may not be written. A pipe, a
