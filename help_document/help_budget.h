@@ -71,8 +71,8 @@ inline constexpr std::size_t kMaxBidiControls = 64;
 // in the whole document and in all tables together: where such a font is
 // installed, each costs the layout some hundred times what a letter does,
 // and in a table several times that again.
-inline constexpr std::size_t kMaxEmoji = 1024;
-inline constexpr std::size_t kMaxTableEmoji = 64;
+inline constexpr std::size_t kMaxEmoji = 256;
+inline constexpr std::size_t kMaxTableEmoji = 32;
 // Bytes of one attribute value that is text (link targets, anchor names,
 // picture names, alternative text).
 inline constexpr std::size_t kMaxAttributeBytes = 256;

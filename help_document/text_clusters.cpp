@@ -59,9 +59,9 @@ bool ClusterWalk::Add(char32_t cp) {
         ((before == Cluster::LVT || before == Cluster::T) && c == Cluster::T);
     const bool boundEmoji = c == Cluster::Pictographic && emoji_ == State::PictographJoiner;
     const bool flagPair = c == Cluster::RegionalIndicator && oddRegionalIndicator_;
-    const bool joins = !start && (c == Cluster::Extend || c == Cluster::ZWJ ||
-                                  c == Cluster::SpacingMark || before == Cluster::Prepend ||
-                                  hangul || boundEmoji || flagPair);
+    const bool joins =
+        !start && (c == Cluster::Extend || c == Cluster::ZWJ || c == Cluster::SpacingMark ||
+                   before == Cluster::Prepend || hangul || boundEmoji || flagPair);
     if (!joins) joined_ = 0;
     // Every code point that joins costs the layout as a mark does, but for
     // the emoji a joiner binds and a flag's second letter: their joiner or
