@@ -413,7 +413,7 @@ class Desktop:
         """The strip above the client area that the window manager's frame
         gives the title, as (x, y, width, height); `client_size` is the
         client area's size where a desktop cannot tell it."""
-        left, right, top, _ = self.frame_extents(window)
+        left, right, top, _ = (self.logical(v) for v in self.frame_extents(window))
         return (window.x - left, window.y - top, window.width + left + right, top)
 
     def app_ids(self, window):
@@ -790,21 +790,23 @@ class GameWindow:
         """Drags `window` by its title bar, at a player's pace, (dx, dy)
         away; returns it once it has come to rest there."""
         bar = self.desktop.title_bar(window, client_size)
-        grip = (bar[0] + min(40, bar[2] // 3), bar[1] + bar[3] // 2)
+        gx, gy = self.desktop.device(bar[0] + min(40, bar[2] // 3), bar[1] + bar[3] // 2)
+        # In whole screen pixels from the grip on: the window moves by
+        # exactly (dx, dy) at any scale.
+        ddx, ddy = self.desktop.device(dx, dy)
         pause = f"{0.1 * SLOWDOWN:.2f}"
         # The compositor takes the move over only once the game has asked
         # it to, a round trip after the press.
-        self.desktop.xdotool("mousemove", *self.desktop.device(*grip), "sleep", pause, "mousedown", "1",
-                             "sleep", pause,
-                             "mousemove", *self.desktop.device(grip[0] + dx // 2, grip[1] + dy // 2),
-                             "sleep", pause, "mousemove", *self.desktop.device(grip[0] + dx, grip[1] + dy),
-                             "sleep", pause, "mouseup", "1")
+        self.desktop.xdotool("mousemove", gx, gy, "sleep", pause, "mousedown", "1", "sleep", pause,
+                             "mousemove", gx + ddx // 2, gy + ddy // 2, "sleep", pause,
+                             "mousemove", gx + ddx, gy + ddy, "sleep", pause, "mouseup", "1")
         want = (window.x + dx, window.y + dy)
         try:
             return wait_for(f"{window.title!r} to be dragged to {want}", lambda: next(
                 (w for w in [self.desktop.window(window.wid)] if w and (w.x, w.y) == want), None))
         except StepFailed as err:
-            raise StepFailed(f"{err}: {self.desktop.top_level_report()}") from None
+            raise StepFailed(f"{err}: it is at {self.desktop.window(window.wid)}; windows:\n"
+                             f"{self.desktop.top_level_report()}") from None
 
     def expect_desktop_entry(self, window):
         """`window` names the game's desktop entry to the desktop."""
