@@ -1001,8 +1001,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland", "weston"), default="x11",
-                        help="Xvfb with openbox, or sway or weston nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin"), default="x11",
+                        help="Xvfb with openbox, or sway, weston or KWin nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -1023,6 +1023,9 @@ def main(scenario, more_options=None):
     elif args.desktop == "weston":
         import weston_desktop as module
         desktop_class = module.WestonDesktop
+    elif args.desktop == "kwin":
+        import kwin_desktop as module
+        desktop_class = module.KWinDesktop
     if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
