@@ -5,6 +5,8 @@ closes it and the game goes on. The square board's message has the same
 bar. The main window keeps the toolkit's title
 bar with all three buttons."""
 
+import time
+
 import harness
 
 # The About dialog's client area, 3600 x 2145 twips.
@@ -124,6 +126,17 @@ def scenario(desktop, args):
         except harness.StepFailed as err:
             raise harness.StepFailed(f"{err}: {desktop.top_level_report()}") from None
         bar = bar_of(about, ABOUT_CLIENT[1])
+
+    with desktop.step("about-stays-in-front"):
+        # A click on the game's bare wood: About stays where it was dragged,
+        # in front of the game (weston lists its windows front first).
+        desktop.click(*game.screen_point(20, 300))
+        desktop.pointer_outside()
+        # Time for weston to raise the game, were it to.
+        time.sleep(0.3 * harness.SLOWDOWN)
+        windows = desktop.windows()
+        assert windows and windows[0].wid == about.wid and windows[0].frame == about.frame, \
+            f"after a click on the game: {desktop.top_level_report()}; About was {about!r} {about.frame}"
 
     with desktop.step("about-close"):
         desktop.click(bar[0] + (close_first + close_last) // 2, bar[1] + bar[3] // 2)
