@@ -24,7 +24,8 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
                 dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
-                sway grim weston orca speech-dispatcher
+                sway grim weston mutter gnome-shell kwin-wayland kwin-style-breeze \
+                orca speech-dispatcher
 
 .PHONY: run test test-debian13 test-debian12 bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 

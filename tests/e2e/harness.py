@@ -12,6 +12,7 @@ import argparse
 import contextlib
 import ctypes
 import ctypes.util
+import glob
 import math
 import os
 import select
@@ -156,6 +157,9 @@ class Desktop:
     """An Xvfb display with openbox, for the length of a `with` block."""
 
     kind = "x11"
+    # Whether a window that the game asks to activate comes in front, as
+    # well as taking the focus.
+    raises_activated = True
 
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
@@ -424,6 +428,34 @@ class Desktop:
         if "=" not in out:
             return (0, 0, 0, 0)
         return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def title_bar(self, window, client_size=None):
+        """The strip above the client area that the window manager's frame
+        gives the title, as (x, y, width, height); `client_size` is the
+        client area's size where a desktop cannot tell it."""
+        left, right, top, _ = (self.logical(v) for v in self.frame_extents(window))
+        return (window.x - left, window.y - top, window.width + left + right, top)
+
+    def app_ids(self, window):
+        """What the window says it is to the desktop: here its class
+        (WM_CLASS, instance and class) and, where the toolkit sets it, its
+        application id."""
+        out = self.query(["xprop", "-id", str(window.wid), "-notype", "WM_CLASS", "_GTK_APPLICATION_ID"]) or ""
+        ids = {}
+        for line in out.splitlines():
+            name, _, value = line.partition(" = ")
+            if value:
+                ids[name.strip()] = tuple(part.strip().strip('"') for part in value.split(","))
+        return ids
+
+    def expected_app_ids(self):
+        """The names the game's windows must give: the class that the
+        desktop entry's StartupWMClass names, and the entry's own name
+        where the toolkit sets an application id (Qt 6.8 on)."""
+        want = {"WM_CLASS": ("quorvel", "Quorvel")}
+        if qt_version() >= (6, 8):
+            want["_GTK_APPLICATION_ID"] = (DESKTOP_ENTRY,)
+        return want
 
     def screenshot(self):
         done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.x_env(),
@@ -793,6 +825,43 @@ class GameWindow:
         return wait_for(f"the window {title!r} to have the focus", lambda: next(
             (w for w in self.desktop.windows_titled(title) if self.desktop.focused(w)), None))
 
+    def drag_by_title_bar(self, window, client_size, dx, dy):
+        """Drags `window` by its title bar, at a player's pace, (dx, dy)
+        away; returns it once it has come to rest there."""
+        bar = self.desktop.title_bar(window, client_size)
+        gx, gy = self.desktop.device(bar[0] + min(40, bar[2] // 3), bar[1] + bar[3] // 2)
+        # In whole screen pixels from the grip on: the window moves by
+        # exactly (dx, dy) at any scale.
+        ddx, ddy = self.desktop.device(dx, dy)
+        pause = f"{0.1 * SLOWDOWN:.2f}"
+        # The compositor takes the move over only once the game has asked
+        # it to, a round trip after the press.
+        self.desktop.xdotool("mousemove", gx, gy, "sleep", pause, "mousedown", "1", "sleep", pause,
+                             "mousemove", gx + ddx // 2, gy + ddy // 2, "sleep", pause,
+                             "mousemove", gx + ddx, gy + ddy, "sleep", pause, "mouseup", "1")
+        want = (window.x + dx, window.y + dy)
+        try:
+            return wait_for(f"{window.title!r} to be dragged to {want}", lambda: next(
+                (w for w in [self.desktop.window(window.wid)] if w and (w.x, w.y) == want), None))
+        except StepFailed as err:
+            raise StepFailed(f"{err}: it is at {self.desktop.window(window.wid)}; windows:\n"
+                             f"{self.desktop.top_level_report()}") from None
+
+    def expect_desktop_entry(self, window):
+        """`window` names the game's desktop entry to the desktop."""
+        ids = self.desktop.app_ids(window)
+        want = self.desktop.expected_app_ids()
+        assert all(ids.get(k) == v for k, v in want.items()), \
+            f"{window.title!r} names itself {ids}, not {want}"
+
+    def press_ok(self, rect, window, keys):
+        """The dialog's Ok: clicked where the desktop brought the dialog in
+        front, else (it has the focus, behind the game) pressed with `keys`."""
+        if self.desktop.raises_activated:
+            self.click_button(rect, window=window)
+        else:
+            self.desktop.key(*keys)
+
     def clicks_for_jumps(self, jumps, width):
         """xdotool arguments for a run of jumps, each two clicks."""
         args = []
@@ -939,6 +1008,18 @@ def near(rgb, want, tolerance=12):
 
 # -- running one test ---------------------------------------------------------
 
+# The desktop entry's name, without ".desktop".
+DESKTOP_ENTRY = "io.github.quorvel.Quorvel"
+
+
+def qt_version():
+    """The version of the Qt libraries installed here, as numbers."""
+    found = glob.glob("/usr/lib/*/libQt6Core.so.6.*") + glob.glob("/usr/lib/libQt6Core.so.6.*")
+    if not found:
+        return (0,)
+    return tuple(int(part) for part in found[0].rsplit(".so.", 1)[1].split(".") if part.isdigit())
+
+
 SKIPPED = 77  # the exit status ctest takes for a skip
 
 
@@ -961,8 +1042,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland", "weston"), default="x11",
-                        help="Xvfb with openbox, or sway or weston nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin"), default="x11",
+                        help="Xvfb with openbox, or sway, weston or KWin nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -983,6 +1064,9 @@ def main(scenario, more_options=None):
     elif args.desktop == "weston":
         import weston_desktop as module
         desktop_class = module.WestonDesktop
+    elif args.desktop == "kwin":
+        import kwin_desktop as module
+        desktop_class = module.KWinDesktop
     if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
