@@ -28,8 +28,10 @@ bool IsClickKey(int key) {
 // the mark is lost when the press is not yet there as the release is
 // handled, and the accessibility bridge, which holds each key back until
 // the screen reader has seen it, hands on both together. A player's own
-// second press comes well after the release.
-constexpr qint64 kRepeatGapMs = 200;
+// second press comes well after the release (no one hears the answer to a
+// press and presses again within a tenth of a second), or after another
+// key.
+constexpr qint64 kRepeatGapMs = 100;
 
 }  // namespace
 
@@ -98,6 +100,8 @@ void BoardKeys::FocusBoard() {
 bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (auto* cell = qobject_cast<ImageCell*>(watched)) lastFocused_ = cell;
+        // A key let go while a dialog had the focus was let go all the same.
+        ForgetHeldKeysBut(Qt::Key_unknown);
         return false;
     }
     if (event->type() == QEvent::KeyRelease) {
@@ -107,6 +111,9 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Another key pressed ends any repeating: only the key pressed last
+    // repeats.
+    ForgetHeldKeysBut(key.key());
     if (auto* cell = qobject_cast<ImageCell*>(watched)) return OnCellKey(*cell, key);
     // Into the board: after the last control, or back from the first.
     const bool in = (watched == last_ && IsTab(key)) || (watched == first_ && IsBacktab(key));
@@ -151,6 +158,13 @@ bool BoardKeys::IsNewPress(const QKeyEvent& key) {
     const auto released = releasedAt_.find(key.key());
     return released == releasedAt_.end() || !released->second.isValid() ||
            released->second.elapsed() >= kRepeatGapMs;
+}
+
+void BoardKeys::ForgetHeldKeysBut(int key) {
+    for (auto& [other, held] : held_)
+        if (other != key) held = false;
+    for (auto& [other, released] : releasedAt_)
+        if (other != key) released.invalidate();
 }
 
 void BoardKeys::OnRelease(const QKeyEvent& key) {

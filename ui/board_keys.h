@@ -54,6 +54,8 @@ private:
     // the key held down coming back.
     bool IsNewPress(const QKeyEvent& key);
     void OnRelease(const QKeyEvent& key);
+    // Every click key but `key` counts as let go.
+    void ForgetHeldKeysBut(int key);
     void Move(ImageCell& from, quorvel::Step step);
 
     QWidget* first_;

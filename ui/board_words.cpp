@@ -32,7 +32,9 @@ QString PlaceName(const quorvel::CellPlace& place) {
     return QStringLiteral("%1列 %2行").arg(place.column - 1).arg(place.row - 1);
 }
 
-QString CountWords(int remaining) { return QString::fromStdString(quorvel::CountCaption(remaining)); }
+QString CountWords(int remaining) {
+    return QString::fromStdString(quorvel::CountCaption(remaining));
+}
 
 namespace {
 
@@ -62,5 +64,6 @@ QString ClickNewsWords(const quorvel::ClickNews& news) {
 }
 
 QString OpeningMessageForKeys() {
-    return QStringLiteral("はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。");
+    return QStringLiteral(
+        "はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。");
 }

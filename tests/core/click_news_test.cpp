@@ -69,15 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         NewsCase{"Jump", BoardType::English, {38}, 60, A::Jumped, Tile::Marble, 31},
         NewsCase{"EmptyHole", BoardType::English, {}, 60, A::EmptyHole, Tile::Hole, 32},
         NewsCase{"MarbleWithNoJump", BoardType::English, {}, 26, A::NoJumpOpen, Tile::Marble, 32},
-        NewsCase{"AnotherMarble", BoardType::English, {38}, 62, A::AnotherPickedUp, Tile::Marble,
-                 32},
+        NewsCase{
+            "AnotherMarble", BoardType::English, {38}, 62, A::AnotherPickedUp, Tile::Marble, 32},
         // After the jump (5, 3) is a hole that the marble at (3, 4), picked up,
         // cannot reach.
-        NewsCase{"NoLanding", BoardType::English, {38, 60, 47}, 38, A::NoLandingHere, Tile::Hole,
-                 31},
+        NewsCase{
+            "NoLanding", BoardType::English, {38, 60, 47}, 38, A::NoLandingHere, Tile::Hole, 31},
         NewsCase{"FirstMarbleOff", BoardType::Spanish, {}, 18, A::FirstMarbleOff, Tile::Hole, 15},
-        NewsCase{"FrenchPickUp", BoardType::French, {}, 38, A::PickedUp, Tile::PickedUpMarble,
-                 36}),
+        NewsCase{"FrenchPickUp", BoardType::French, {}, 38, A::PickedUp, Tile::PickedUpMarble, 36}),
     [](const ::testing::TestParamInfo<NewsCase>& info) { return std::string(info.param.name); });
 
 TEST(ClickNewsTest, ClicksOutsideTheBoardAreNotTold) {

@@ -160,9 +160,14 @@ private slots:
         cells_[K(5, 3)]->setFocus();
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
-        QTest::qWait(250);  // a second press of the player's own
+        QTest::qWait(150);  // a second press of the player's own
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglish);
+        // At once after another key, as a player goes down and back up.
+        QTest::keyClick(Focus(), Qt::Key_Down);
+        QTest::keyClick(Focus(), Qt::Key_Up);
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
     }
 
     // A click key held down comes back as presses, with releases between or
@@ -191,6 +196,20 @@ private slots:
         }
         send(QEvent::KeyRelease, false);
         QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+    }
+
+    // A press whose release goes to a dialog it opened (the victory dialog)
+    // leaves the key free: the next press after another key clicks.
+    void aKeyLetGoElsewhereIsFree() {
+        QAccessible::setActive(true);
+        cells_[K(5, 3)]->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(Focus(), &press);
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+        exit_->setFocus();
+        cells_[K(5, 3)]->setFocus();
+        QApplication::sendEvent(Focus(), &press);
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglish);
     }
 
     // On the board when the Spanish board is chosen, the player is on its
