@@ -25,16 +25,6 @@ from accessibility import (BOARD_NAME, HOLE, MARBLE, PICKED_UP, WIDTH, Listener,
                            place_name, run_in_system_python, start_bus_launcher)
 
 
-def holes():
-    """The English board's holes as grid indices, read off the diagram."""
-    found = set()
-    for r, line in enumerate(harness.tidy(harness.ENGLISH_START).splitlines()):
-        for c, symbol in enumerate(line):
-            if symbol in "O.":
-                found.add(c + 2 + WIDTH * (r + 2))
-    return found
-
-
 # The help's links by what they read, and the line of the topic each leads
 # to (its heading).
 TOPIC_LINKS = {
@@ -51,34 +41,6 @@ def told(line):
 
 
 ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
-
-
-def arrow_target(k, key, board):
-    """Where an arrow key takes the focus from hole k: the next hole that
-    way, over any plain wood; k itself at the edge."""
-    dc, dr = ARROWS[key]
-    c, r = k % WIDTH + dc, k // WIDTH + dr
-    while 0 <= c < WIDTH and 0 <= r < WIDTH:
-        if c + WIDTH * r in board:
-            return c + WIDTH * r
-        c, r = c + dc, r + dr
-    return k
-
-
-def arrow_path(start, goal, board):
-    """The fewest arrow keys from hole start to hole goal."""
-    paths = {start: []}
-    frontier = [start]
-    while frontier and goal not in paths:
-        following = []
-        for k in frontier:
-            for key in ARROWS:
-                to = arrow_target(k, key, board)
-                if to not in paths:
-                    paths[to] = paths[k] + [(key, to)]
-                    following.append(to)
-        frontier = following
-    return paths[goal]
 
 
 # -- the board: the keys a player uses and what Orca says ------------------
@@ -316,7 +278,7 @@ def open_help(desktop, orca):
 def scenario(desktop, args):
     _opening, jumps = harness.winning_game(args, "english")
     assert len(jumps) == 31, f"{len(jumps)} jumps"
-    board = holes()
+    board = Board(harness.ENGLISH_START, WIDTH).holes
     assert len(board) == 33, len(board)
 
     with desktop.step("orca"):
@@ -386,7 +348,7 @@ def play(desktop, args, orca, jumps, board, hidden):
 
     def go_to(goal):
         nonlocal focus
-        for key, to in arrow_path(focus, goal, board):
+        for key, to in Board(harness.ENGLISH_START, WIDTH).path(focus, goal):
             since = orca.count()
             desktop.key(key)
             heard_hole(to, contents[to], since)
