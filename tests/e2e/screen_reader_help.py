@@ -19,12 +19,15 @@ from screen_reader import open_help, told
 CARET_COMPLAINT = "out of range"
 
 # Each stretch say-all reads, line breaks and all.
-SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \(\d+-\d+", re.S)
+SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \((\d+)-(\d+)", re.S)
+
+# Where the game says its caret went.
+CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
 
 
 def read_by_say_all(orca):
     """What say-all has read so far, as one text."""
-    return "".join(SAID_ALL.findall(orca.log()))
+    return "".join(text for text, _start, _end in SAID_ALL.findall(orca.log()))
 
 
 def TOLD(line):
@@ -80,40 +83,47 @@ def listen(desktop, args, orca):
 
     with desktop.step("say-all-to-the-end"):
         desktop.key("KP_Add")
-        # Every topic in order, each picture's words where the file has the
-        # picture, and the last line of the file.
-        expected = []
-        for piece in re.split(r"(<img [^>]*>|<h[23]>.*?</h[23]>)", html):
-            if piece.startswith("<img"):
-                expected.append("図：" + alt_texts(piece)[0])
-            elif piece.startswith("<h"):
-                expected.append(headings(piece)[0])
-        expected.append("目次へ戻る")
+        # The file's last lines: the solution's end and the way back.
+        last = re.sub(r"<[^>]*>", "", html.split("<h2>")[-1]).split()[-2:]
 
-        def read_in_order():
+        def reached_the_end():
             read = read_by_say_all(orca)
-            at = 0
-            for piece in expected:
-                at = read.find(piece, at)
-                if at < 0:
-                    return False
-                at += len(piece)
-            return True
+            return read.rstrip().endswith(last[-1]) and last[0] in read
         try:
-            harness.wait_for("say-all to read the help to its end", read_in_order, timeout=60)
+            harness.wait_for(f"say-all to read the help to {last}", reached_the_end, timeout=60)
         except harness.StepFailed as failure:
             raise harness.StepFailed(f"{failure}; say-all read {read_by_say_all(orca)[-1500:]!r}") from None
-        assert "[OBJ]" not in read_by_say_all(orca), "a picture was read as an object"
-        # Having read the last line, say-all puts the caret after it; the
-        # game is told so, and has nothing to complain of.
+
+        # Having read the last line, say-all puts the caret at the end of
+        # what it read last: the game says the caret went there, and has
+        # nothing to complain of.
         def caret_set():
             log = orca.log()
-            return "object:text-caret-moved" in log[log.rfind("DEFAULT SAY ALL"):]
+            end = SAID_ALL.findall(log)[-1][2]
+            after = log[log.rfind("DEFAULT SAY ALL"):]
+            return end in CARET_MOVED.findall(after)
         try:
             harness.wait_for("say-all to put the caret at the end", caret_set, timeout=10)
         finally:
             output = desktop.log("game.log")
             assert CARET_COMPLAINT not in output, output[-2000:]
+
+    with desktop.step("pictures-read"):
+        # Every topic in order, and each picture's words where the file has
+        # the picture.
+        read = read_by_say_all(orca)
+        assert "[OBJ]" not in read, "a picture was read as an object"
+        at = 0
+        for piece in re.split(r"(<img [^>]*>|<h[23]>.*?</h[23]>)", html):
+            if piece.startswith("<img"):
+                piece = "図：" + alt_texts(piece)[0]
+            elif piece.startswith("<h"):
+                piece = headings(piece)[0]
+            else:
+                continue
+            found = read.find(piece, at)
+            assert found >= 0, f"say-all did not read {piece!r} after {read[max(0, at - 200):at]!r}"
+            at = found + len(piece)
 
     with desktop.step("tab-after-a-followed-link"):
         desktop.key("ctrl+Home")
