@@ -71,7 +71,19 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     return true;
 }
 
-enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, Nul, VeryLarge, Folder, Pipe, NoName };
+enum Fault {
+    Missing,
+    Unreadable,
+    Empty,
+    Binary,
+    NotUtf8,
+    Nul,
+    VeryLarge,
+    Folder,
+    Pipe,
+    NoName,
+    ProgramFolderUnknown
+};
 
 }  // namespace
 
@@ -274,6 +286,16 @@ private slots:
         QCOMPARE(HelpSearchFolders(), ours);
     }
 
+    // A program that cannot tell its own folder looks nowhere, and names
+    // no help file, rather than take the current folder for its own.
+    void noPlaceWithoutTheProgramsOwnFolder() {
+        for (const QString& folder :
+             {QString(), QStringLiteral("."), QStringLiteral("bin"), QStringLiteral("../bin")}) {
+            QCOMPARE(HelpSearchFolders(folder), QStringList());
+            QCOMPARE(HelpFilePath(folder), QString());
+        }
+    }
+
     void reportsWhatItCannotShow_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("says");
@@ -287,6 +309,8 @@ private slots:
         QTest::newRow("50 MiB") << int(VeryLarge) << "大きすぎ";
         QTest::newRow("a folder") << int(Folder) << "通常のファイル";
         QTest::newRow("a named pipe") << int(Pipe) << "通常のファイル";
+        QTest::newRow("the program's folder unknown")
+            << int(ProgramFolderUnknown) << "ゲームがどこにインストールされているか分からない";
     }
     void reportsWhatItCannotShow() {
         QFETCH(int, fault);
@@ -313,6 +337,12 @@ private slots:
         }
         case Folder: QVERIFY(QDir(program_).mkdir(QStringLiteral("pelq.hlp"))); break;
         case Pipe: QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0); break;
+        case ProgramFolderUnknown:
+            // What a program started from a memory file is told: no folder,
+            // or one relative to the current folder, which holds a help file.
+            WriteFile(path, Page("current folder"));
+            help_->SetProgramFolder(QStringLiteral("."));
+            break;
         }
 
         QString title, message;
