@@ -61,6 +61,14 @@ QByteArray Page(const QByteArray& body) {
     return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
 }
 
+// The same text in each of eight paragraphs.
+QByteArray EightParagraphs(const QString& text) {
+    return Page(Repeat("<p>" + text.toUtf8() + "</p>", 8));
+}
+
+const QString kMan = QStringLiteral("\U0001F468");
+const QString kJoiner = QStringLiteral("\u200D");
+
 // Every open or read of a file in the watched folders, as inotify reports it.
 class OpenWatch {
 public:
@@ -174,6 +182,7 @@ private slots:
         clock.start();
         help_dialog_->ShowHelp();
         const qint64 took = clock.elapsed();
+        qInfo("%s: %lld ms", c.name, took);
         // Freezing is the very fault here: the bound is generous (sanitized
         // builds, small machines) but far below the minutes these files cost
         // before they had budgets.
@@ -287,6 +296,12 @@ private:
     static void SamePictures(const QString& folder, const QByteArray& png, int count) {
         for (int i = 0; i < count; ++i) WriteFile(folder + QStringLiteral("/p%1.png").arg(i), png);
         Help(folder, Page(PictureTags(count)));
+    }
+
+    static QList<int> AllOf(int count) {
+        QList<int> all;
+        for (int i = 0; i < count; ++i) all << i;
+        return all;
     }
 
     static QByteArray PictureTags(int count) {
@@ -424,6 +439,64 @@ private:
             {"100 pictures of 2048 x 2048 with a bad checksum",
              [](const QString& f) { SamePictures(f, GreyPng(2048, {}, true), 100); },
              {QString(), 100, {}, 1}},
+            // Each of the hundred names charged a few bytes: the stream after
+            // the rows is never inflated.
+            {"100 names of one 2 x 2 picture whose data goes on for 128 MiB",
+             [](const QString& f) {
+                 namespace png = quorvel::png_file;
+                 const std::string rows(6 + (std::size_t(128) << 20), '\0');
+                 const std::string picture = png::Png(2, 2, png::Colour::Grey, rows);
+                 QVERIFY(picture.size() < 1024 * 1024);
+                 WriteFile(f + "/p0.png", QByteArray::fromStdString(picture));
+                 for (int i = 1; i < 100; ++i)
+                     QCOMPARE(
+                         ::link(
+                             QFile::encodeName(f + "/p0.png").constData(),
+                             QFile::encodeName(f + QStringLiteral("/p%1.png").arg(i)).constData()),
+                         0);
+                 Help(f, Page(PictureTags(100)));
+             },
+             {QString(), 100, AllOf(100)}},
+            // What a colour emoji font draws costs a hundred letters each.
+            {"65,520 emoji in eight paragraphs",
+             [](const QString& f) { Help(f, EightParagraphs(kMan.repeated(8190))); },
+             {QStringLiteral("絵文字が多すぎます（256 個")}},
+            {"65,520 emoji in eight paragraphs, as plain text",
+             [](const QString& f) { Help(f, Repeat(kMan.repeated(8190).toUtf8() + "\n", 8)); },
+             {QStringLiteral("絵文字が多すぎます（256 個")}},
+            {"emoji joined by ZWJ into one chain",
+             [](const QString& f) { Help(f, EightParagraphs((kMan + kJoiner).repeated(4095))); },
+             {QStringLiteral("一つの文字に付く記号が多すぎます（8 個")}},
+            {"32 table cells of 64 emoji and ZWJ",
+             [](const QString& f) {
+                 const QByteArray cell = "<td>" + (kMan + kJoiner).repeated(64).toUtf8() + "</td>";
+                 Help(f,
+                      Page("<table>" + Repeat("<tr>" + Repeat(cell, 8) + "</tr>", 4) + "</table>"));
+             },
+             {QStringLiteral("記号が多すぎます（8 個")}},
+            {"32 table cells of one emoji each, and one more",
+             [](const QString& f) {
+                 Help(f, Page("<table>" + Repeat("<tr><td>" + kMan.toUtf8() + "</td></tr>", 33) +
+                              "</table>"));
+             },
+             {QStringLiteral("表の中の絵文字が多すぎます（32 個")}},
+            {"as many emoji as the help may hold: 224, and 32 in table cells",
+             [](const QString& f) {
+                 Help(f, Page("<p>" + kMan.repeated(224).toUtf8() + "</p><table>" +
+                              Repeat("<tr><td>" + kMan.toUtf8() + "</td></tr>", 32) + "</table>"));
+             },
+             {QString(), 0, {}}},
+            {"eight letters under 8,190 variation selectors each",
+             [](const QString& f) {
+                 Help(f, EightParagraphs("a" + QStringLiteral("\U000E0100").repeated(8190)));
+             },
+             {QStringLiteral("一つの文字に付く記号が多すぎます（8 個")}},
+            {"eight marks and a ZWJ, over and over, on one letter",
+             [](const QString& f) {
+                 Help(f, EightParagraphs(
+                             "a" + (QStringLiteral("\u0301").repeated(8) + kJoiner).repeated(800)));
+             },
+             {QStringLiteral("記号が多すぎます（8 個")}},
             {"pictures through links, .., URLs, a pipe and /dev/zero",
              [](const QString& f) {
                  const QByteArray outside =
