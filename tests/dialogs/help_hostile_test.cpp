@@ -78,15 +78,16 @@ public:
         return inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >=
                0;
     }
-    // Names of what was opened or read since the last call.
+    // Names of the files opened or read since the last call. Folders are
+    // left out: any program on the machine may list them (a sweep of the
+    // temporary folder, an indexer), and listing one reads none of its files.
     QStringList Seen() {
         QStringList seen;
         alignas(inotify_event) char buffer[16384];
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (char* p = buffer; p < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                seen << (event->len ? QString::fromLocal8Bit(event->name)
-                                    : QStringLiteral("(the folder)"));
+                if (!(event->mask & IN_ISDIR)) seen << QString::fromLocal8Bit(event->name);
                 p += sizeof(inotify_event) + event->len;
             }
         return seen;
@@ -386,6 +387,21 @@ private:
                  Help(f, Page(PictureTags(5)));
              },
              {QString(), 5, {0, 1, 2, 3}}},
+            // Each 1024 rows of a filter byte and 1024 pixels of 8 bytes
+            // (8,389,632 bytes): two fit the 20,971,520 bytes the pictures may
+            // inflate to, though four would fit the pixels.
+            {"five 16-bit 1024 x 1024 pictures: two fit the inflated bytes' budget",
+             [](const QString& f) {
+                 QImage picture(1024, 1024, QImage::Format_RGBA64);
+                 picture.fill(QColor(255, 0, 0, 128));
+                 Pictures(f, picture, 5);
+                 QFile file(QDir(f).filePath(QStringLiteral("p0.png")));
+                 QVERIFY(file.open(QIODevice::ReadOnly));
+                 // 16-bit samples, red, green, blue and alpha.
+                 QCOMPARE(file.read(26).mid(24), QByteArray("\x10\x06", 2));
+                 Help(f, Page(PictureTags(5)));
+             },
+             {QString(), 5, {0, 1}}},
             {"a picture of more than 1 MiB",
              [](const QString& f) {
                  QImage noise(800, 800, QImage::Format_RGB32);
