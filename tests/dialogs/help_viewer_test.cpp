@@ -1,6 +1,7 @@
 // The help control and its viewer: where a bare help-file name is found, what
 // the player is told when it cannot be shown, and the one viewer window.
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +74,39 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, middle);
     return true;
 }
+
+// What assistive tools are told while a Listening lives: the text of each
+// notification shown. As a screen reader does, it turns accessibility on.
+class Listening {
+public:
+    Listening() {
+        heard().clear();
+        previous_ = QAccessible::installUpdateHandler(&Note);
+        Platform()->setActive(true);
+    }
+    ~Listening() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+    static QStringList& heard() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Note(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && iface &&
+            iface->role() == QAccessible::Notification)
+            heard() << iface->text(QAccessible::Name);
+    }
+    static QPlatformAccessibility* Platform() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 enum Fault {
     Missing,
@@ -453,6 +490,32 @@ private slots:
         QVERIFY(where.top() >= bar->value());
         QVERIFY(where.bottom() <= bar->value() + browser->viewport()->height());
         QCOMPARE(browser->toPlainText(), text);
+    }
+
+    // With a screen reader, a followed link takes the caret to its topic,
+    // whose line is told, so that reading goes on from there.
+    void aFollowedLinkTakesTheCaretToItsTopic() {
+        Listening reader;
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QTextBrowser* browser = Browser(viewer);
+        QVERIFY(ClickText(browser, QStringLiteral("RULES")));
+        QApplication::processEvents();
+        QCOMPARE(browser->textCursor().block().text(), QStringLiteral("RULESTOPIC"));
+        QVERIFY2(Listening::heard().contains(QStringLiteral("RULESTOPIC")),
+                 qPrintable(Listening::heard().join(QLatin1Char('|'))));
+    }
+
+    // With a screen reader, the link Tab reaches is told.
+    void theLinkTabReachesIsTold() {
+        Listening reader;
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QTextBrowser* browser = Browser(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("RULES"));
+        QCOMPARE(Listening::heard(), QStringList{QStringLiteral("RULES")});
     }
 
     void picturesComeOnlyFromBesideTheHelpFile() {
