@@ -3,8 +3,9 @@ copy of the program, as in an unpacked download), opened from the Help menu:
 tables nested 25 deep are refused with a message at once, sixty pictures of
 5000 x 5000 pixels beside a help file do not keep the viewer from opening at
 once, nor do a hundred names of one picture whose data stream inflates to a
-gigabyte; 65,520 emoji are refused at once, with a colour emoji font or
-without. After each the game answers a click. Last, the game started in a
+gigabyte; 65,520 emoji are refused at once and as many as a help file may
+hold are shown at once, with a colour emoji font (as installed) or, given
+the word no-colour-emoji, without one. After each the game answers a click. Last, the game started in a
 folder holding a help file of its own, once as built and once from a memory
 file (where it cannot tell its own folder): the first opens the game's help,
 the second says that it found none, and neither reads anything of that
@@ -12,6 +13,7 @@ folder."""
 
 import os
 import struct
+import subprocess
 import sys
 import time
 import zlib
@@ -74,6 +76,12 @@ def emoji(folder):
         f.write(page("".join("<p>" + "\U0001F468" * 8190 + "</p>" for _ in range(8))))
 
 
+def emoji_at_limit(folder):
+    with open(os.path.join(folder, "pelq.hlp"), "w", encoding="utf-8") as f:
+        f.write(page("<p>" + "\U0001F468" * 224 + "</p><table>"
+                     + "<tr><td>\U0001F468</td></tr>" * 32 + "</table>"))
+
+
 def own_page(folder):
     with open(os.path.join(folder, "pelq.hlp"), "w") as f:
         f.write(page("<p>not the game's help</p>"))
@@ -120,11 +128,34 @@ CASES = [("deep-tables", deep_tables, "message", "beside"),
          ("image-bomb", image_bomb, "viewer", "beside"),
          ("png-surplus", png_surplus, "viewer", "beside"),
          ("emoji", emoji, "message", "beside"),
+         ("emoji-at-limit", emoji_at_limit, "viewer", "beside"),
          ("current-folder", deep_tables, "viewer", "built"),
          ("memory-file", own_page, "message", "memory")]
 
 
+def without_colour_emoji(desktop):
+    """The system's fonts but for every colour emoji font."""
+    config = os.path.join(desktop.scratch, "fonts.conf")
+    with open(config, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
+                '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+                "<selectfont><rejectfont><pattern><patelt name=\"color\"><bool>true</bool></patelt>"
+                f"</pattern></rejectfont></selectfont><cachedir>{desktop.scratch}/fontcache</cachedir>"
+                "</fontconfig>\n")
+    desktop.env["FONTCONFIG_FILE"] = config
+
+
+def colour_emoji_fonts(desktop):
+    found = subprocess.run(["fc-list", ":color=true", "family"], env=desktop.env, capture_output=True,
+                           text=True)
+    return found.stdout.split("\n")[0] if found.returncode == 0 else ""
+
+
 def scenario(desktop, args):
+    if "no-colour-emoji" in args.extra:
+        without_colour_emoji(desktop)
+        assert not colour_emoji_fonts(desktop), colour_emoji_fonts(desktop)
+    print(f"colour emoji font: {colour_emoji_fonts(desktop) or 'none'}")
     for name, make, answer, start in CASES:
         folder = os.path.join(desktop.scratch, name)
         os.mkdir(folder)
