@@ -42,6 +42,7 @@ protected:
         fs::create_symlink(root_ / "outside" / "ssl", help_ / "dirlink");
         fs::create_symlink("sub/b.png", help_ / "inner.png");
         fs::create_symlink("sub", help_ / "innerdir");
+        Write(help_ / "file:a.png", "U");
         ASSERT_EQ(::mkfifo((help_ / "fifo").c_str(), 0644), 0);
     }
 
@@ -127,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                           // refused for the name, wherever the walk would lead.
                           PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""},
                           PictureCase{"up_and_back", "sub/../a.png", NotRegular, ""},
-                          PictureCase{"a_dot_step", "./a.png", NotRegular, ""}),
+                          PictureCase{"a_dot_step", "./a.png", NotRegular, ""},
+                          // A file there by that name, but a help file's name for it
+                          // would be a URL.
+                          PictureCase{"a_scheme", "file:a.png", NotRegular, ""}),
         ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
