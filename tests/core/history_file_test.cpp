@@ -48,7 +48,7 @@ TEST(HistoryFileTest, NewFileGetsOrdinaryPermissions) {
     const mode_t old = ::umask(022);
     ASSERT_TRUE(SaveHistoryFile("").saved);
     ::umask(old);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat("pelq.hst", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
@@ -169,7 +169,7 @@ TEST(HistoryFileTest, SavesWithNamedTemporaryFiles) {
     const mode_t old = ::umask(022);
     const CarefulSaveOptions named{false};
     EXPECT_EQ(SaveFileCarefully("pelq.hst", "one\r\n", {}, named), 0);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat("pelq.hst", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     ASSERT_EQ(::chmod("pelq.hst", 0600), 0);

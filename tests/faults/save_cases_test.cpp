@@ -129,7 +129,7 @@ void ExpectLink(const char* link, const std::string& target) {
 const SaveCase kCases[] = {
     {"NoFileYet", nullptr, [] {}, false, Outcome::Created, nullptr, "pelq.hst", nullptr,
      [] {
-         struct stat st {};
+         struct stat st = {};
          ASSERT_EQ(::stat("pelq.hst", &st), 0);
          EXPECT_EQ(st.st_mode & 07777, 0644u) << "as a plain create under umask 022";
      }},
@@ -344,7 +344,7 @@ const SaveCase kCases[] = {
 
 struct FileState {
     bool exists = false;
-    struct stat st {};
+    struct stat st = {};
     std::string bytes;
 };
 

@@ -230,7 +230,7 @@ TEST_F(SaveFaultTest, FolderIsFlushedOnceTheNewNameIsInIt) {
         CarefulSaveOptions options;
         options.unnamedTemporary = unnamed;
         options.flush = [&](int fd) {
-            struct stat st {};
+            struct stat st = {};
             EXPECT_EQ(::fstat(fd, &st), 0);
             flushed.push_back(S_ISDIR(st.st_mode)
                                   ? "folder holding: " + ReadWholeFile(kHistoryFileName)
@@ -242,7 +242,7 @@ TEST_F(SaveFaultTest, FolderIsFlushedOnceTheNewNameIsInIt) {
             << (unnamed ? "unnamed" : "named") << " temporary";
         // A failed flush of the folder fails nothing: the file is on the disk.
         options.flush = [](int fd) {
-            struct stat st {};
+            struct stat st = {};
             return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EIO : 0;
         };
         EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "newer\r\n", {}, options), 0);

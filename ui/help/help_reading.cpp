@@ -15,6 +15,18 @@ void MakeReadableByScreenReaders(QTextBrowser& text) {
     text.setTextInteractionFlags(text.textInteractionFlags() | Qt::TextSelectableByKeyboard);
 }
 
+void SearchLinksFromCaret(QTextBrowser& text) {
+    QTextCursor cursor = text.textCursor();
+    if (!QAccessible::isActive() || cursor.hasSelection() || cursor.position() == 0) return;
+    // The toolkit looks on from the end of a selection (back from its
+    // start): the character before the caret, selected, starts the look
+    // at the caret. The look replaces the selection by the link it finds.
+    const int caret = cursor.position();
+    cursor.setPosition(caret - 1);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    text.setTextCursor(cursor);
+}
+
 void TellReachedLink(QTextBrowser& text) {
     const QTextCursor cursor = text.textCursor();
     if (cursor.hasSelection()) TellAssistiveTools(text, cursor.selectedText());

@@ -11,6 +11,12 @@ class QString;
 
 void MakeReadableByScreenReaders(QTextBrowser& text);
 
+// Before Tab or Shift+Tab: the toolkit looks for the next link from the
+// selected one, and from the text's start when none is selected. A reader
+// moves the caret (by the arrow keys, by a followed link), so while one
+// listens the look starts at the caret instead.
+void SearchLinksFromCaret(QTextBrowser& text);
+
 // After Tab or Shift+Tab: the link now selected, if any, is told.
 void TellReachedLink(QTextBrowser& text);
 

@@ -9,34 +9,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "help/help_browser.h"
 #include "help/help_page.h"
 #include "help/help_pictures.h"
 #include "help/help_reading.h"
-
-namespace {
-
-// Everything the help text may show is handed to its document before it is
-// laid out (help_pictures.h). Whatever else the document asks for (a
-// picture by another name, a style sheet) gets nothing: given no answer at
-// all, the document would read the file itself without any limit, and a
-// picture given no pixels would be loaded from its name by the image handler.
-class HelpBrowser : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-
-protected:
-    bool focusNextPrevChild(bool next) override {
-        const bool moved = QTextBrowser::focusNextPrevChild(next);
-        if (moved && hasFocus()) TellReachedLink(*this);
-        return moved;
-    }
-    QVariant loadResource(int type, const QUrl&) override {
-        return type == QTextDocument::ImageResource ? QVariant(BlankPicture())
-                                                    : QVariant(QByteArray());
-    }
-};
-
-}  // namespace
 
 HelpViewer::HelpViewer() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));

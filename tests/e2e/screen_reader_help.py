@@ -1,0 +1,167 @@
+"""The help window heard whole with the screen reader Orca, the keys alone,
+checked by what Orca says (its debug log): say-all reads the help from the
+top to its end, the three pictures as their alternative texts in their
+places, and the game complains of nothing when it ends; Tab reaches a link
+of the contents, Return follows it, and Tab then goes on from the topic it
+led to, link by link, to the solution's link, which Return follows.
+
+Without Orca (or its speech server) the test is skipped, saying why."""
+
+import os
+import re
+
+import harness
+import orca_session
+from accessibility import run_in_system_python, start_bus_launcher
+from screen_reader import open_help, told
+
+# What the game's toolkit prints when a caret is set outside the text.
+CARET_COMPLAINT = "out of range"
+
+# Each stretch say-all reads, line breaks and all.
+SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \((\d+)-(\d+)", re.S)
+
+# Where the game says its caret went.
+CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
+
+
+def read_by_say_all(orca):
+    """What say-all has read so far, as one text."""
+    return "".join(text for text, _start, _end in SAID_ALL.findall(orca.log()))
+
+
+def TOLD(line):
+    """The game tells the link Tab reaches, as a notification; Orca may say
+    the link's line and its selection first."""
+    return line.startswith("notification ")
+
+
+def help_file(args):
+    """The help file beside the program, which is the one the game shows."""
+    with open(os.path.join(os.path.dirname(args.program), "pelq.hlp"), encoding="utf-8") as f:
+        return f.read()
+
+
+def alt_texts(html):
+    return re.findall(r'<img [^>]*alt="([^"]*)"', html)
+
+
+def headings(html):
+    """The topics' headings, in the file's order."""
+    return [re.sub(r"<[^>]*>", "", h) for h in re.findall(r"<h[23]>(.*?)</h[23]>", html)]
+
+
+def scenario(desktop, args):
+    with desktop.step("orca"):
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = desktop.env["DBUS_SESSION_BUS_ADDRESS"]
+        start_bus_launcher(desktop)
+        orca = orca_session.Orca(desktop)
+    try:
+        listen(desktop, args, orca)
+    finally:
+        orca.keep(os.path.join(args.artifacts, f"{args.name}-orca-debug.log"))
+
+
+def listen(desktop, args, orca):
+    html = help_file(args)
+    pictures = alt_texts(html)
+    assert len(pictures) == 3, pictures
+    game = harness.start_game(desktop, args)
+
+    def press(key, what, match, timeout=20.0):
+        since = orca.count()
+        desktop.key(key)
+        at = orca.wait_spoken(what, match, since, timeout)
+        return orca.spoken()[at]
+
+    with desktop.step("help-opened"):
+        orca.wait_spoken("the main window with Exit focused", lambda line: "Exit" in line, 0, 20)
+        since = orca.count()
+        viewer = open_help(desktop, orca)
+        orca.wait_spoken("the help document",
+                         lambda line: re.match(r"Quorvelのヘルプ(?!\(H\))", line), since)
+
+    with desktop.step("say-all-to-the-end"):
+        desktop.key("KP_Add")
+        # The file's last lines: the solution's end and the way back.
+        last = re.sub(r"<[^>]*>", "", html.split("<h2>")[-1]).split()[-2:]
+
+        def reached_the_end():
+            read = read_by_say_all(orca)
+            return read.rstrip().endswith(last[-1]) and last[0] in read
+        try:
+            harness.wait_for(f"say-all to read the help to {last}", reached_the_end, timeout=60)
+        except harness.StepFailed as failure:
+            raise harness.StepFailed(f"{failure}; say-all read {read_by_say_all(orca)[-1500:]!r}") from None
+
+        # Having read the last line, say-all puts the caret at the end of
+        # what it read last: the game says the caret went there, and has
+        # nothing to complain of.
+        def caret_set():
+            log = orca.log()
+            end = SAID_ALL.findall(log)[-1][2]
+            after = log[log.rfind("DEFAULT SAY ALL"):]
+            return end in CARET_MOVED.findall(after)
+        try:
+            harness.wait_for("say-all to put the caret at the end", caret_set, timeout=10)
+        finally:
+            output = desktop.log("game.log")
+            assert CARET_COMPLAINT not in output, output[-2000:]
+
+    with desktop.step("pictures-read"):
+        # Every topic in order, and each picture's words where the file has
+        # the picture.
+        read = read_by_say_all(orca)
+        assert "[OBJ]" not in read, "a picture was read as an object"
+        at = 0
+        for piece in re.split(r"(<img [^>]*>|<h[23]>.*?</h[23]>)", html):
+            if piece.startswith("<img"):
+                piece = "図：" + alt_texts(piece)[0]
+            elif piece.startswith("<h"):
+                piece = headings(piece)[0]
+            else:
+                continue
+            found = read.find(piece, at)
+            assert found >= 0, f"say-all did not read {piece!r} after {read[max(0, at - 200):at]!r}"
+            at = found + len(piece)
+
+    with desktop.step("tab-after-a-followed-link"):
+        desktop.key("ctrl+Home")
+        # From the text's top the contents' links come first; the hints are
+        # the last of them.
+        for _tab in range(12):
+            link = told(press("Tab", "a link", TOLD))
+            if link == "うまく解くためのヒント":
+                break
+        assert link == "うまく解くためのヒント", f"Tab never reached the hints, last {link!r}"
+        press("Return", "the hints' heading", lambda line: told(line) == "うまく解くためのヒント")
+        # On from the topic: its two links to boards, then the solution's.
+        for following in ("スペインタイプ", "フランスタイプ", "答えを見る"):
+            link = told(press("Tab", f"the link {following}", TOLD))
+            assert link == following, f"after the followed link Tab reached {link!r}, not {following!r}"
+        press("Return", "the solution's heading", lambda line: told(line) == "解き方の例")
+
+    with desktop.step("help-closed"):
+        # The game's window takes the focus back, on Exit.
+        press("Escape", "Exit", lambda line: "Exit" in line)
+        desktop.wait_gone(viewer)
+
+    with desktop.step("exit"):
+        desktop.key("space")
+        status, left = game.wait_exit()
+        assert status == 0, f"exit status {status}"
+        assert not left, f"processes left running: {left}"
+        output = desktop.log("game.log")
+        assert CARET_COMPLAINT not in output, output[-2000:]
+
+
+def main():
+    reason = orca_session.missing()
+    if reason:
+        harness.skip(reason)
+    run_in_system_python(__file__)
+    harness.main(scenario)
+
+
+if __name__ == "__main__":
+    main()
