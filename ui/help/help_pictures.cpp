@@ -68,13 +68,13 @@ private:
 int AddHelpPictures(QTextDocument& document, const QString& helpFolder,
                     const std::vector<std::string>& pictures, const help::PictureOpener& open) {
     const help::HelpFolder folder(QFile::encodeName(helpFolder).toStdString());
-    Decoder decoder(open, folder.get());
+    Decoder decoder(open, folder.Number());
     // Two names for one file ("a.png", "./a.png") decode it once.
     std::map<std::string, QImage> decoded;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string name = help::PictureInFolder(pictures[i]);
         QImage image;
-        if (!name.empty() && folder.get() >= 0) {
+        if (!name.empty() && folder.Number() >= 0) {
             const auto known = decoded.find(name);
             image = known != decoded.end() ? known->second : (decoded[name] = decoder.Decode(name));
         }
