@@ -1,9 +1,9 @@
 // A save under what the player's session may impose on it or do beside it:
 // a file size limit smaller than the record, a kernel file bound over the
-// name, the folder renamed while the save runs, a close that fails, a
-// folder crowded with names, thousands of failed saves in one game. Each
-// ends in a save that says what happened, with the old file whole wherever
-// the save could not be made.
+// name or linked to, the folder renamed while the save runs, a close that
+// fails, a folder crowded with names, thousands of failed saves in one
+// game. Each ends in a save that says what happened, with the old file
+// whole wherever the save could not be made.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -136,12 +136,28 @@ TEST(KernelFileTest, BoundOverTheNameInAnOrdinaryFolder) {
     ScratchDir scratch;
     WriteFile(kHistoryFileName, "");
     const std::string name = ReadWholeFile("/proc/self/comm");
-    BindMount bound("/proc/self/comm", kHistoryFileName);
+    PrivateMount bound("/proc/self/comm", kHistoryFileName);
     if (!bound.mounted()) GTEST_SKIP() << "no file can be bound here: " << bound.why();
     const SaveResult r = SaveHistoryFile(EightJumps());
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.message, Here() + "/PELQ.HSTを保存できませんでした。\n" + NotARegularFileText());
     EXPECT_EQ(ReadWholeFile("/proc/self/comm"), name) << "the process's name";
+}
+
+// The kernel's switch of the binary formats it runs (binfmt_misc's
+// "status": "0" turns them all off, "-1" removes them): a link to it is
+// refused before anything is written, and the formats stay on.
+TEST(KernelFileTest, LinkToTheBinaryFormatsSwitch) {
+    ScratchDir scratch;
+    ASSERT_EQ(::mkdir("formats", 0755), 0);
+    PrivateMount formats("quorvel-test", "formats", "binfmt_misc");
+    if (!formats.mounted()) GTEST_SKIP() << "no binfmt_misc can be mounted here: " << formats.why();
+    const std::string before = ReadWholeFile("formats/status");
+    ASSERT_EQ(::symlink("formats/status", kHistoryFileName), 0);
+    const SaveResult r = SaveHistoryFile(EightJumps());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, Here() + "/PELQ.HSTを保存できませんでした。\n" + NotARegularFileText());
+    EXPECT_EQ(ReadWholeFile("formats/status"), before);
 }
 
 // The message names the folder as it is called when the save is done.
