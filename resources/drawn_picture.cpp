@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "picture_drawing.h"
@@ -78,6 +80,10 @@ QImage Draw(Picture picture, double ratio) {
 }  // namespace
 
 QImage DrawPicture(Picture picture, double ratio) {
+    // NaN fails both comparisons and is refused with the rest.
+    if (!(ratio >= kLeastRatio && ratio <= kGreatestRatio))
+        throw std::runtime_error("no picture is drawn at " + std::to_string(ratio) +
+                                 " device pixels a pixel");
     QImage img = Draw(picture, ratio);
     img.setDevicePixelRatio(ratio);
     return img;

@@ -16,10 +16,17 @@ enum class Picture {
     VictoryBanner,   // the victory dialog's banner
 };
 
-// `picture` at `ratio` (> 0) device pixels per pixel: its file's size in
-// pixels times the ratio, rounded, in full colour, with that device pixel
-// ratio set, so that it shows at its file's size in device-independent
-// pixels.  Throws std::runtime_error when the banner's font is missing.
+// The ratios pictures are drawn at: below the least they lose whole rows,
+// above the greatest a window's pictures and buffers outgrow hundreds of
+// megabytes.
+inline constexpr double kLeastRatio = 0.5;
+inline constexpr double kGreatestRatio = 8.0;
+
+// `picture` at `ratio` (kLeastRatio to kGreatestRatio) device pixels per
+// pixel: its file's size in pixels times the ratio, rounded, in full
+// colour, with that device pixel ratio set, so that it shows at its file's
+// size in device-independent pixels.  Throws std::runtime_error when the
+// banner's font is missing, or for a ratio outside that range.
 QImage DrawPicture(Picture picture, double ratio);
 
 }  // namespace quorvel::pictures

@@ -7,6 +7,7 @@
 #include "display_check.h"
 #include "main_window.h"
 #include "game.h"
+#include "screen_check.h"
 #include "screen_pictures.h"
 #include "window_pictures.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     ExpectDisplay();
     QApplication app(argc, argv);
     DisplayFound();
+    RefuseUndrawableScreen();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // The main window's pictures are read or drawn on other threads while
     // this one looks up the fonts and builds the window.
@@ -28,6 +30,7 @@ int main(int argc, char* argv[]) {
     InstallAccessibility();
 
     MainWindow window;
+    RefuseUndrawableWindow(window, MainWindow::ClientSize());
     window.show();
     return QApplication::exec();
 }
