@@ -14,6 +14,11 @@ enum class Picture {
     PlainWood,       // ball4
     Icon,            // the program icon, also the About dialog's picture
     VictoryBanner,   // the victory dialog's banner
+    // The main window's wood as it is laid: one period of the background
+    // from its top-left corner, laid side by side, where the wood repeats
+    // in whole device pixels at the ratio (a small fraction of the
+    // background's memory); the whole background elsewhere.
+    Wood,
 };
 
 // The ratios pictures are drawn at: below the least they lose whole rows,

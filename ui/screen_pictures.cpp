@@ -19,7 +19,8 @@ namespace {
 const char* FileOf(Picture picture) {
     namespace files = quorvel::pictures;
     switch (picture) {
-    case Picture::Background: return files::kBackground;
+    case Picture::Background:
+    case Picture::Wood: return files::kBackground;
     case Picture::Marble: return files::kMarble;
     case Picture::PickedUpMarble: return files::kPickedUpMarble;
     case Picture::Hole: return files::kHole;
