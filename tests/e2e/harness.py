@@ -160,6 +160,8 @@ class Desktop:
     # Whether a window that the game asks to activate comes in front, as
     # well as taking the focus.
     raises_activated = True
+    # Bits a pixel of the X server's screen.
+    depth = 24
 
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
@@ -260,7 +262,7 @@ class Desktop:
         try:
             proc = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{round(1024 * self.scale)}x{round(768 * self.scale)}x24",
+                 f"{round(1024 * self.scale)}x{round(768 * self.scale)}x{self.depth}",
                  "-nolisten", "tcp", "-noreset"],
                 env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
