@@ -8,7 +8,8 @@
 #   scripts/test-fresh-debian.sh trixie|bookworm   (as root, or with sudo rights)
 # Environment: QUORVEL_DEBIAN_CACHE, a folder that keeps the downloaded
 # packages between runs (default /var/cache/quorvel-<release>; empty: none);
-# QUORVEL_WERROR is passed on to the build.
+# QUORVEL_WERROR is passed on to the build, JOBS (make's parallel jobs, default
+# the processor count) to `make test`.
 set -euo pipefail
 
 suite=${1:?"which release: trixie (Debian 13) or bookworm (Debian 12)"}
@@ -16,7 +17,7 @@ case "$suite" in trixie) release="Debian 13" ;; bookworm) release="Debian 12" ;;
   *) echo "unknown release $suite: trixie or bookworm" >&2; exit 2 ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=QUORVEL_DEBIAN_CACHE,QUORVEL_WERROR "$0" "$@"
+  exec sudo --preserve-env=QUORVEL_DEBIAN_CACHE,QUORVEL_WERROR,JOBS "$0" "$@"
 fi
 QUORVEL_PACKAGE_LOG=/dev/null "$repo/scripts/ensure-packages.sh" debootstrap git
 # The project may belong to the user who called sudo: git reads it anyway.
@@ -110,7 +111,7 @@ echo "make test in $release as $player, at $commit ..."
 status=0
 chroot "$tree" runuser -u "$player" -- env -i HOME="$home" USER="$player" LOGNAME="$player" \
   PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 QUORVEL_WERROR="${QUORVEL_WERROR:-}" \
-  make -C "$home/quorvel" test || status=$?
+  make -C "$home/quorvel" ${JOBS:+JOBS="$JOBS"} test || status=$?
 # The kept downloads: only what the mirror still has.
 [ -z "$cache" ] || chroot "$tree" apt-get autoclean -qq || true
 
