@@ -351,7 +351,8 @@ class Desktop:
             shot = self.screenshot()
         except Exception as err:
             return f"no screenshot: {err}"
-        colours = {shot.pixel(x, y) for x in range(0, shot.width, 16) for y in range(0, shot.height, 16)}
+        # In the screen's pixels: pixel() counts in the desktop's.
+        colours = {shot.device_pixel(x, y) for x in range(0, shot.width, 16) for y in range(0, shot.height, 16)}
         if len(colours) == 1:
             return f"the screen is one colour, {colours.pop()}: nothing is drawn"
         return f"{len(colours)} colours in a sample of the screen"
@@ -1001,8 +1002,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin"), default="x11",
-                        help="Xvfb with openbox, or sway, weston or KWin nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin", "gnome-shell"),
+                        default="x11", help="Xvfb with openbox, or sway, weston, KWin or GNOME Shell nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -1026,6 +1027,9 @@ def main(scenario, more_options=None):
     elif args.desktop == "kwin":
         import kwin_desktop as module
         desktop_class = module.KWinDesktop
+    elif args.desktop == "gnome-shell":
+        import gnome_shell_desktop as module
+        desktop_class = module.GnomeShellDesktop
     if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
