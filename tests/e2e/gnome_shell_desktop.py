@@ -15,6 +15,7 @@ and the game run as `nobody` when the tests run as root.
 import json
 import math
 import os
+import subprocess
 import time
 
 import harness
@@ -27,15 +28,25 @@ EXTENSION = "quorvel-tests@quorvel.github.io"
 _METADATA = {"uuid": EXTENSION, "name": "Quorvel tests", "description": "Lets the tests ask for the windows",
              "shell-version": ["43", "44", "45", "46", "47", "48"]}
 
-# The shell's clock would differ from one screenshot to the next.
-_EXTENSION_JS = """
+# The shell's clock would differ from one screenshot to the next. Shells
+# before 45 load an extension as a script, later ones as a module.
+_ENABLE = """
+        global.context.unsafe_mode = true;
+        Main.panel.statusArea.dateMenu.hide();
+"""
+_EXTENSION_SCRIPT = f"""
 const Main = imports.ui.main;
-function init() {}
-function enable() {
-    global.context.unsafe_mode = true;
-    Main.panel.statusArea.dateMenu.hide();
-}
-function disable() {}
+function init() {{}}
+function enable() {{{_ENABLE}}}
+function disable() {{}}
+"""
+_EXTENSION_MODULE = f"""
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {{Extension}} from 'resource:///org/gnome/shell/extensions/extension.js';
+export default class QuorvelTests extends Extension {{
+    enable() {{{_ENABLE}}}
+    disable() {{}}
+}}
 """
 
 # No animations (a closing window would linger), no notification banners
@@ -72,6 +83,16 @@ def missing_parts():
     return wayland_desktop.missing_parts(TOOLS)
 
 
+def shell_version():
+    """GNOME Shell's major version here, 0 when it does not say."""
+    try:
+        out = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True, timeout=10).stdout
+    except OSError:
+        return 0
+    words = out.split()
+    return int(words[-1].split(".")[0]) if words and words[-1].split(".")[0].isdigit() else 0
+
+
 class GnomeShellDesktop(wayland_desktop.WaylandDesktop):
     """GNOME Shell in an Xvfb for the length of a `with` block. Its windows
     carry `frame`, the surface with the title bar Qt or the game draws,
@@ -91,7 +112,8 @@ class GnomeShellDesktop(wayland_desktop.WaylandDesktop):
         settings = os.path.join(home, ".config", "glib-2.0", "settings")
         os.makedirs(extension)
         os.makedirs(settings)
-        for name, text in (("metadata.json", json.dumps(_METADATA)), ("extension.js", _EXTENSION_JS)):
+        script = _EXTENSION_MODULE if shell_version() >= 45 else _EXTENSION_SCRIPT
+        for name, text in (("metadata.json", json.dumps(_METADATA)), ("extension.js", script)):
             with open(os.path.join(extension, name), "w") as f:
                 f.write(text)
         with open(os.path.join(settings, "keyfile"), "w") as f:
