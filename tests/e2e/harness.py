@@ -809,6 +809,20 @@ class GameWindow:
             raise StepFailed(f"{err}: it is at {self.desktop.window(window.wid)}; windows:\n"
                              f"{self.desktop.top_level_report()}") from None
 
+    def drag_towards_middle(self, window, client_size):
+        """Drags `window` by its title bar towards the screen's middle,
+        wherever the desktop put it; returns it where it came to rest."""
+        return self.drag_by_title_bar(window, client_size, 60 if window.x < 400 else -60,
+                                      40 if window.y < 300 else -40)
+
+    def click_past_dialog_in_place(self, dialog):
+        """click_past_dialog, and the dialog, in front with the focus, is
+        where the player put it."""
+        seen = self.click_past_dialog(dialog.title)
+        assert (seen.x, seen.y) == (dialog.x, dialog.y), \
+            f"{dialog.title!r} was at {(dialog.x, dialog.y)}, and is at {(seen.x, seen.y)} after a click on the game"
+        return seen
+
     def expect_desktop_entry(self, window):
         """`window` names the game's desktop entry to the desktop."""
         ids = self.desktop.app_ids(window)

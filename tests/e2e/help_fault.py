@@ -26,15 +26,12 @@ def scenario(desktop, args):
     with desktop.step("fault-names-its-desktop-entry"):
         game.expect_desktop_entry(fault)
     with desktop.step("fault-dragged"):
-        fault = game.drag_by_title_bar(fault, NO_CLIENT_SIZE, 60 if fault.x < 400 else -60,
-                                       40 if fault.y < 300 else -40)
+        fault = game.drag_towards_middle(fault, NO_CLIENT_SIZE)
     with desktop.step("fault-stays-in-front"):
-        seen = game.click_past_dialog(harness.HELP_TITLE)
-        assert (seen.x, seen.y) == (fault.x, fault.y), \
-            f"the message was at {(fault.x, fault.y)}, and is at {(seen.x, seen.y)} after a click on the game"
+        fault = game.click_past_dialog_in_place(fault)
     with desktop.step("fault-closed"):
         desktop.key("Return")
-        desktop.wait_gone(seen)
+        desktop.wait_gone(fault)
         game.expect_board(harness.ENGLISH_PICKED_UP, 11)
     with desktop.step("game-answers"):
         game.click_cell(5, 3, 11)
