@@ -59,7 +59,7 @@ def _numbers(text):
 
 def missing_parts():
     reason = wayland_desktop.missing_parts(TOOLS)
-    if reason is None and not glob.glob("/usr/lib/*/qt*/plugins/org.kde.kdecoration*/breeze*.so"):
+    if reason is None and not glob.glob("/usr/lib/*/qt*/plugins/org.kde.kdecoration*/*breeze*.so"):
         return "KWin's Breeze title bars (kwin-style-breeze) are not installed"
     return reason
 
