@@ -201,6 +201,8 @@ class WaylandDesktop(harness.Desktop):
         window = harness.Window(node["id"], node.get("name") or "", *rect)
         frame = node["rect"]
         window.frame = (frame["x"], frame["y"], frame["width"], frame["height"])
+        deco = node.get("deco_rect") or {}
+        window.deco = tuple(deco.get(k, 0) for k in ("x", "y", "width", "height"))
         window.app_id = node.get("app_id")
         return window
 
@@ -208,9 +210,14 @@ class WaylandDesktop(harness.Desktop):
         return [self._window(node, rect) for node, rect in self._views() if self._settled(node, rect)]
 
     def title_bar(self, window, client_size=None):
-        # sway's title bar: its container above the client area.
+        # sway's title bar: up to 1.8 the top of a floating container, above
+        # the client area; from 1.9 on the container is the client area and
+        # its border, and the title bar is its decoration's own rectangle,
+        # on the screen.
         x, y, width, _ = window.frame
-        return (x, y, width, window.y - y)
+        if window.y - y > window.frame[2] - window.width:
+            return (x, y, width, window.y - y)
+        return window.deco
 
     def app_ids(self, window):
         return {"app_id": window.app_id}
