@@ -199,6 +199,11 @@ class Desktop:
         """argv as the desktop's user runs it: here whoever runs the tests."""
         return list(argv)
 
+    def reachable(self, program):
+        """`program` where the desktop's user can run it and read the help
+        beside it: here, where it is."""
+        return program
+
     def started_pids(self):
         return {p.pid for p in self._procs}
 
@@ -737,7 +742,7 @@ class GameWindow:
         self.tiles = {name: read_bmp(os.path.join(pictures_dir, name + ".bmp"))
                       for name in ("ball", "ball2", "ball3", "ball4")}
         self.background = read_bmp(os.path.join(pictures_dir, "background.bmp"))
-        self.proc = desktop.spawn([*wrapper, program], "game.log", cwd=cwd)
+        self.proc = desktop.spawn([*wrapper, desktop.reachable(program)], "game.log", cwd=cwd)
         self.window = desktop.wait_window(MAIN_TITLE, timeout=15, program=self.proc)
         self.board_top = self._find_board_top()
 

@@ -100,6 +100,23 @@ class WaylandDesktop(harness.Desktop):
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
                 "--clear-groups", *dies_with_harness, "--", *argv]
 
+    def reachable(self, program):
+        """Run as root from a private folder (0700), the program's folder is
+        out of the desktop user's reach: the program and the help beside it
+        are copied into the scratch folder, which that user reaches, as an
+        unpacked download would hold them."""
+        folder = os.path.dirname(program)
+        if self.user is None or self.run_as_user(["test", "-r", os.path.join(folder, "pelq.hlp"),
+                                                  "-a", "-x", program]).returncode == 0:
+            return program
+        copy = os.path.join(self.scratch, "program")
+        os.mkdir(copy, 0o755)
+        for name in os.listdir(folder):
+            if name == os.path.basename(program) or name == "pelq.hlp" or \
+                    (name.startswith("help-") and name.endswith(".png")):
+                shutil.copy(os.path.join(folder, name), copy)
+        return os.path.join(copy, os.path.basename(program))
+
     # -- lifetime ---------------------------------------------------------
 
     def _start_x(self):
