@@ -53,7 +53,7 @@ int OpenForWriting(const FilePlace& place, const FileDescriptor& seen, FileDescr
         if (errno == ENXIO) return kNotARegularFile;
         return errno;
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(file.Number(), &st) != 0) return errno;
     return S_ISREG(st.st_mode) && !IsMadeUpByTheKernel(file.Number()) ? 0 : kNotARegularFile;
 }
@@ -110,7 +110,7 @@ int SaveFileCarefully(const FileDescriptor& folder, const std::string& name,
     RemoveStaleTemporaries(place);
 
     FileDescriptor old;
-    struct stat st {};
+    struct stat st = {};
     const int err = OpenOldFile(place, old, st);
     if (err == ENOENT) return SaveNewFile(place, text, writer, options);
     if (err != 0) return err;

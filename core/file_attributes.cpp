@@ -35,7 +35,7 @@ bool CopyAttributes(int from, int to) {
 }  // namespace
 
 bool TakeOwnerAndMode(int to, int from, const struct stat& old) {
-    struct stat now {};
+    struct stat now = {};
     if (::fstat(to, &now) != 0) return false;
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
         ::fchown(to, old.st_uid, old.st_gid) != 0)

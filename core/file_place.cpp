@@ -63,8 +63,7 @@ int FindFile(const FileDescriptor& start, const std::string& name, FilePlace& pl
             if (errno == ENOENT) break;
             return errno;
         }
-        struct stat seen {
-        }, around{};
+        struct stat seen = {}, around = {};
         if (::fstat(entry.Number(), &seen) != 0) return errno;
         if (!S_ISLNK(seen.st_mode)) break;
         if (links == kMaxLinks) return ELOOP;

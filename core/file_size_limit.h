@@ -23,7 +23,7 @@ public:
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
 private:
-    struct sigaction previous_ {};
+    struct sigaction previous_ = {};
     bool changed_ = false;
 };
 

@@ -29,8 +29,7 @@ constexpr const char* kNotSaved = "を保存できませんでした。\n";
 std::string FolderNameNow(const FileDescriptor& saved) {
     std::error_code ec;
     const std::string name = std::filesystem::current_path(ec).string();
-    struct stat there {
-    }, here{};
+    struct stat there = {}, here = {};
     if (ec || ::fstat(saved.Number(), &there) != 0 || ::stat(".", &here) != 0 ||
         there.st_dev != here.st_dev || there.st_ino != here.st_ino)
         return {};
@@ -92,7 +91,7 @@ SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer)
     const FileDescriptor folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     // A folder already removed takes no new file: said before anything is
     // tried, since it has no name to show.
-    struct stat seen {};
+    struct stat seen = {};
     if (folder && ::fstat(folder.Number(), &seen) == 0 && seen.st_nlink == 0)
         return {false, kRemovedFolder + std::string(kHistoryFileShownName) + kNotSaved +
                            ReasonText(ENOENT)};

@@ -13,7 +13,7 @@ constexpr unsigned long kFuseControlMagic = 0x65735543;
 }  // namespace
 
 bool IsMadeUpByTheKernel(int fd) {
-    struct statfs where {};
+    struct statfs where = {};
     if (::fstatfs(fd, &where) != 0) return false;
     switch (static_cast<unsigned long>(where.f_type)) {
     case PROC_SUPER_MAGIC:

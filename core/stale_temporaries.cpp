@@ -26,8 +26,7 @@ FileDescriptor OpenEntry(int folder, const char* entry) {
 // place and another taken the name meanwhile.
 void RemoveIfStale(int folder, const char* entry) {
     const FileDescriptor file = OpenEntry(folder, entry);
-    struct stat locked {
-    }, named{};
+    struct stat locked = {}, named = {};
     if (!file || ::fstat(file.Number(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
     if (::flock(file.Number(), LOCK_EX | LOCK_NB) != 0) return;
     if (::fstatat(folder, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -107,8 +107,7 @@ int TemporaryFile::PutInPlace(bool replace) {
 // (some network file systems), the file serves unlocked.
 bool TemporaryFile::ClaimNamed(const std::string& name) {
     if (::flock(file_.Number(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
-    struct stat mine {
-    }, named{};
+    struct stat mine = {}, named = {};
     return ::fstat(file_.Number(), &mine) == 0 &&
            ::fstatat(place_.folder.Number(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;

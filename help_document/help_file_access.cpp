@@ -28,7 +28,7 @@ FileBytes Status(FileBytes::Status status, int error = 0) {
 // Reads `fd` if it is the regular file `expected` (as the descriptor that
 // named it saw it) and not one the kernel makes up.
 FileBytes ReadOpened(const FileDescriptor& fd, const struct stat& expected, std::int64_t maxBytes) {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd.Number(), &info) != 0) return Status(FileBytes::CannotRead, errno);
     if (!S_ISREG(info.st_mode) || info.st_dev != expected.st_dev ||
         info.st_ino != expected.st_ino || IsMadeUpByTheKernel(fd.Number()))
@@ -78,7 +78,7 @@ template <typename Open>
 FileBytes ReadIfRegular(const Open& open, std::int64_t maxBytes) {
     const FileDescriptor named(open(kNameFlags));
     if (!named) return OpenFailed(errno);
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(named.Number(), &info) != 0) return Status(FileBytes::CannotRead, errno);
     if (!S_ISREG(info.st_mode)) return Status(FileBytes::NotRegular);
     const std::string again = "/proc/self/fd/" + std::to_string(named.Number());
@@ -89,7 +89,7 @@ FileBytes ReadIfRegular(const Open& open, std::int64_t maxBytes) {
 }
 
 int OpenBeneathByKernel(int folder, const std::string& name, int flags) {
-    struct open_how how {};
+    struct open_how how = {};
     how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return static_cast<int>(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));

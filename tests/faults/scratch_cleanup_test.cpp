@@ -18,7 +18,7 @@ namespace quorvel {
 namespace {
 
 mode_t Mode(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 
@@ -40,7 +40,7 @@ TEST(ScratchCleanupTest, RemovesReadOnlyFoldersButNoFolderALinkLeadsTo) {
         ASSERT_EQ(::chmod("locked", 0500), 0);
         ASSERT_EQ(::chmod(".", 0555), 0);
     }
-    struct stat st {};
+    struct stat st = {};
     EXPECT_EQ(::lstat(path.c_str(), &st), -1) << path << " is still there";
     EXPECT_EQ(Mode(kept), 0500u);
     ASSERT_EQ(::chmod(kept.c_str(), 0700), 0);
