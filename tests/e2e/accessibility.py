@@ -1,8 +1,8 @@
 """The game through the accessibility bus, as a screen reader or an
-automation tool meets it: the English board read as a table of named holes
-where the player sees them, the hidden controls nowhere, a whole game won by
-pressing cells through the bus alone with the count caption read and heard
-after every jump, the victory dialog found on the bus and closed by its
+automation tool meets it: the English board read as a group of named holes
+where the player sees them (a table too, to an automation tool), the hidden
+controls nowhere, a whole game won by pressing cells through the bus alone
+with the count caption read and heard after every jump, the victory dialog found on the bus and closed by its
 button's action; then the French and Spanish boards chosen by their menu
 items' actions, the opening message found as an alert and closed by its
 button, the Spanish opening press; and the game ended by the Exit button's
@@ -173,7 +173,7 @@ def scenario(desktop, args):
             (w for w in children(app) if w.name == harness.MAIN_TITLE), None))
         client = next(c for c in children(frame) if c.getRoleName() == "filler")
         listing = [(c.getRoleName(), c.name) for c in children(client)]
-        assert listing == [("label", count_caption(32)), ("table", BOARD_NAME),
+        assert listing == [("label", count_caption(32)), ("panel", BOARD_NAME),
                            ("push button", "Initialize"), ("push button", "Exit")], listing
         label, board = children(client)[:2]
 
@@ -275,16 +275,17 @@ def scenario(desktop, args):
             (w for w in children(app) if w.getRoleName() == "alert"), None))
         assert alert.name == harness.MESSAGE_TITLE, alert.name
         texts = [acc.name for acc in walk(alert)]
-        assert "はじめにとるグラス玉をクリックしてからゲーム開始です。" in texts, texts
+        # With a tool listening, the message says how to start from the keys.
+        assert "はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。" in texts, texts
         press(next(acc for acc in walk(alert) if acc.getRoleName() == "push button"))
         desktop.wait_gone(message_window)
         assert opening.wait(10 * harness.SLOWDOWN) == 0, opening.stderr.read()
 
     with desktop.step("spanish-board"):
         spanish = harness.wait_for("the Spanish board on the bus",
-                                   lambda: next((c for c in children(client) if c.getRoleName() == "table"
+                                   lambda: next((c for c in children(client) if c.getRoleName() == "panel"
                                                  and c.name == "スペインタイプの盤"), None))
-        assert [c.name for c in children(client) if c.getRoleName() == "table"] == ["スペインタイプの盤"]
+        assert [c.name for c in children(client) if c.getRoleName() == "panel"] == ["スペインタイプの盤"]
         assert spanish.childCount == 16, spanish.childCount
         corner = spanish.queryTable().getAccessibleAt(0, 0)
         assert corner.name == "0列 0行", corner.name
