@@ -26,7 +26,7 @@ std::optional<CellPlace> PlaceOfCell(BoardType type, int k) {
     const int row = k / w;
     if (!IsPlayingCell(layout, col, row)) return std::nullopt;
     const PlayingArea area = PlayingAreaOf(type);
-    return CellPlace{col - area.left + 1, row - area.top + 1};
+    return CellPlace{col - area.left, row - area.top};
 }
 
 }  // namespace quorvel

@@ -89,7 +89,7 @@ QAccessible::State AccessibleBoard::state() const {
 }
 
 QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
-    const CellPlace wanted{column + 1, row + 1};
+    const CellPlace wanted{column, row};
     for (int k : Holes())
         if (BoardPlaceOf(*Grid(), k) == wanted)
             return QAccessible::queryAccessibleInterface(Grid()->Cell(k));

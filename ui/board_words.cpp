@@ -29,7 +29,7 @@ QString ContentOf(std::optional<Tile> tile) {
 }
 
 QString PlaceName(const quorvel::CellPlace& place) {
-    return QStringLiteral("%1列 %2行").arg(place.column - 1).arg(place.row - 1);
+    return QStringLiteral("%1列 %2行").arg(place.column).arg(place.row);
 }
 
 QString CountWords(int remaining) {
