@@ -169,7 +169,10 @@ private:
             if (const auto* cell = qobject_cast<ImageCell*>(event->object()))
                 lines() << QString::number(cell->Index()) + QLatin1Char(' ') +
                                iface->text(QAccessible::Description);
-        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
+        // A label tells of its own new text, and from Qt 6.8 on even while no
+        // tool listens (the bridge then drops it): heard only with a tool.
+        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()) &&
+            QAccessible::isActive())
             lines() << iface->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         if (event->type() == QAccessible::Announcement)
@@ -453,7 +456,8 @@ private slots:
         QStringList seen;
         for (const char* step : {"click 38", "click 60", "click 26", "spanish", "click 18"})
             seen << Run(*window_, QLatin1String(step));
-        QCOMPARE(Heard::Take(), QStringList{});
+        const QStringList told = Heard::Take();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral(" | "))));
         QCOMPARE(seen, QStringList{QStringLiteral("message: ") +
                                    QString::fromUtf8(quorvel::kOpeningMessage)});
     }
