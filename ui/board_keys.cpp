@@ -84,12 +84,12 @@ ImageCell* BoardKeys::HoleToEnter() const {
     return nullptr;
 }
 
-bool BoardKeys::BoardHasFocus() const {
-    const auto* cell = qobject_cast<const ImageCell*>(QApplication::focusWidget());
-    if (!enabled_ || !cell) return false;
+CellGrid* BoardKeys::GridOfHole(const QWidget* widget) const {
+    const auto* cell = qobject_cast<const ImageCell*>(widget);
+    if (!enabled_ || !cell) return nullptr;
     for (CellGrid* grid : grids_)
-        if (grid->Holds(*cell)) return true;
-    return false;
+        if (grid->Holds(*cell) && BoardPlaceOf(*grid, cell->Index())) return grid;
+    return nullptr;
 }
 
 void BoardKeys::FocusBoard() {

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -32,8 +33,11 @@ public:
     BoardKeys(QWidget* first, QWidget* last, std::vector<CellGrid*> grids, QObject* parent);
     ~BoardKeys() override;
 
-    // Whether a hole of the board has the focus.
-    bool BoardHasFocus() const;
+    // Whether a hole of the board in play has the focus.
+    bool BoardHasFocus() const { return GridOfHole(QApplication::focusWidget()) != nullptr; }
+    // The grid of which `widget` is a hole of the board shown, while a tool
+    // is active; none otherwise, or for any other widget.
+    CellGrid* GridOfHole(const QWidget* widget) const;
     // Puts the focus on the board in play: on the hole last focused there,
     // or its first hole. Nothing while no tool is active.
     void FocusBoard();

@@ -52,10 +52,11 @@ QString Refusal(ClickAnswer answer) {
 
 }  // namespace
 
-QString ClickNewsWords(const quorvel::ClickNews& news) {
+QString ClickNewsWords(const quorvel::ClickNews& news, bool contentSaid) {
     const QString refusal = Refusal(news.answer);
     if (!refusal.isEmpty()) return refusal;
-    QStringList words{ContentOf(news.tile)};
+    QStringList words;
+    if (!contentSaid) words << ContentOf(news.tile);
     if (news.answer == ClickAnswer::Jumped || news.answer == ClickAnswer::FirstMarbleOff)
         words << CountWords(news.remaining);
     // Seen at a glance on the board, so said at once when it happens.

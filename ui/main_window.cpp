@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -188,6 +189,19 @@ void MainWindow::CreateGrids() {
                 [this, grid](int k) { game_.CellClick(k, grid); });
     // The board in the focus order, for a player with a screen reader.
     boardKeys_ = new BoardKeys(exitButton_, initializeButton_, {crossGrid_, squareGrid_}, this);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::OnFocusChanged);
+}
+
+void MainWindow::OnFocusChanged(QWidget* old, QWidget* now) {
+    // A reader that takes announcements (Orca 48) leaves the board's name
+    // and count out of what it says of a hole, as it does for any table
+    // cell: they are told as the focus comes onto the board from elsewhere.
+    CellGrid* onto = boardKeys_->GridOfHole(now);
+    if (!ReaderSpeaksFocusedDescription() || !onto || boardKeys_->GridOfHole(old) ||
+        !onto->ShownBoard())
+        return;
+    TellAssistiveTools(
+        *this, BoardName(*onto->ShownBoard()) + QStringLiteral("、") + onto->CountCaption());
 }
 
 void MainWindow::CreateMenus() {
@@ -272,7 +286,11 @@ void MainWindow::SetCountCaption(const std::string& caption) {
 }
 
 void MainWindow::TellClick(const quorvel::ClickNews& news) {
-    TellAssistiveTools(*this, ClickNewsWords(news));
+    // Every told click but a refusal gave its hole a new content, and so a
+    // new description, which some readers speak for the focused hole.
+    const bool contentSaid =
+        ReaderSpeaksFocusedDescription() && GridNamed(news.grid)->Cell(news.k)->hasFocus();
+    TellAssistiveTools(*this, ClickNewsWords(news, contentSaid));
 }
 
 void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {

@@ -15,3 +15,9 @@ class QWidget;
 // later send the toolkit's announcement; older ones show a notification
 // named `news`.
 void TellAssistiveTools(QWidget& widget, const QString& news);
+
+// Whether the screen reader speaks a new description of the control with
+// the focus by itself. The readers that take the toolkit's announcement
+// (Orca 48) do, so the news of the focused hole leaves its content to
+// them; the one the older notification serves (Orca 43) does not.
+bool ReaderSpeaksFocusedDescription();

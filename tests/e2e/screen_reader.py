@@ -40,6 +40,13 @@ def told(line):
     return re.sub(r"^notification |\.$", "", line.strip())
 
 
+def told_through(orca, since, at):
+    """What Orca said from line `since` to line `at`, one piece of news: Orca
+    48 says the focused hole's new content itself, and the game's news only
+    what follows it."""
+    return "、".join(told(line) for line in orca.spoken()[since:at + 1])
+
+
 ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
 
 
@@ -118,11 +125,12 @@ class KeyPlayer:
             self.arrow(key, to)
 
     def press(self, what, match):
+        """Space, and all Orca said of it up to the line that matches."""
         since = self.orca.count()
         time.sleep(PACE)
         self.desktop.key("space")
         at = self.orca.wait_spoken(what, match, since, 20)
-        return self.orca.spoken()[at]
+        return told_through(self.orca, since, at)
 
     def jump(self, k_from, k_to, remaining, end=""):
         """One jump; `end` is what Orca adds after the count, if anything."""
@@ -324,6 +332,13 @@ def play(desktop, args, orca, jumps, board, hidden):
         at = heard(what, match, since, timeout)
         return orca.spoken()[at]
 
+    def press_space(what, match):
+        """Space, and all Orca said of it up to the line that matches."""
+        since = orca.count()
+        time.sleep(PACE)
+        desktop.key("space")
+        return told_through(orca, since, heard(what, match, since))
+
     with desktop.step("focus-on-exit"):
         heard("the main window with Exit focused", lambda line: "Exit" in line, 0, timeout=20)
 
@@ -367,9 +382,9 @@ def play(desktop, args, orca, jumps, board, hidden):
             remaining -= 1
             # The landing hole keeps the focus; the last jump opens the
             # victory dialog once this has been told.
-            line = press("space", f"the landing hole and the count {remaining}",
-                         lambda line: count_caption(remaining) in line)
-            assert f"{MARBLE}、{count_caption(remaining)}" in line, f"after the jump Orca said {line!r}"
+            said = press_space(f"the landing hole and the count {remaining}",
+                               lambda line: count_caption(remaining) in line)
+            assert said == f"{MARBLE}、{count_caption(remaining)}", f"after the jump Orca said {said!r}"
             for k in (k_from, (k_from + k_to) // 2):
                 contents[k] = HOLE
             contents[k_to] = MARBLE

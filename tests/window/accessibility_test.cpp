@@ -136,6 +136,17 @@ QAccessibleInterface* FindDescendant(QAccessibleInterface* root,
     return nullptr;
 }
 
+// The news of a click that gave the focused hole `content`, `rest` after
+// it: the readers that take the toolkit's announcement (Qt 6.8 on) say the
+// focused hole's new content themselves, so the news leaves it out.
+QStringList FocusedHoleNews(const QString& content, const QString& rest = {}) {
+    QStringList words;
+    if (QT_VERSION < QT_VERSION_CHECK(6, 8, 0)) words << content;
+    if (!rest.isEmpty()) words << rest;
+    if (words.isEmpty()) return {};
+    return {QStringLiteral("news: ") + words.join(QStringLiteral("、"))};
+}
+
 // What assistive tools are told while a Heard lives: for every change of a
 // cell's description, the cell's number and its description then; for every
 // change of a label's name, the label's name then; and every piece of news
@@ -386,26 +397,29 @@ private slots:
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 32個"));
     }
 
-    // A pick-up, a jump and a put-back by the mouse: each cell that changes
-    // is announced once, with what it then holds, and so is the new count.
+    // A pick-up, a jump and a put-back by the mouse, the focus on the board
+    // (a click moves it to the hole): each cell that changes is announced
+    // once, with what it then holds, and so is the new count.
     void everyChangeOfAHoleAndOfTheCountIsAnnounced() {
         const Heard heard;
         QVERIFY(QAccessible::isActive());
+        Cells(*window_, "Image1")[38]->setFocus();
+        Heard::Take();
         Run(*window_, QStringLiteral("click 38"));
-        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("38 持ち上げたグラス玉"),
-                                             QStringLiteral("news: 持ち上げたグラス玉")}));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")));
         Run(*window_, QStringLiteral("click 60"));
         QCOMPARE(Heard::Take(),
-                 (QStringList{QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
-                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個"),
-                              QStringLiteral("news: グラス玉、あと 31個")}));
+                 QStringList({QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
+                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個")}) +
+                     FocusedHoleNews(QStringLiteral("グラス玉"), QStringLiteral("あと 31個")));
         // (3, 4), which could jump right into (5, 4), picked up and put back.
         Run(*window_, QStringLiteral("click 47"));
         Run(*window_, QStringLiteral("click 47"));
-        QCOMPARE(Heard::Take(),
-                 (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
-                              QStringLiteral("news: 持ち上げたグラス玉"),
-                              QStringLiteral("47 グラス玉"), QStringLiteral("news: グラス玉")}));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("47 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")) +
+                                    QStringList{QStringLiteral("47 グラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("グラス玉")));
         // A click beside the holes reaches none and says nothing.
         Run(*window_, QStringLiteral("click 0"));
         QCOMPARE(Heard::Take(), QStringList{});
@@ -431,9 +445,42 @@ private slots:
         QFETCH(QString, said);
         const Heard heard;
         for (const QString& step : before) Run(*window_, step);
+        Cells(*window_, "Image1")[k]->setFocus();
         Heard::Take();
         Run(*window_, QStringLiteral("click %1").arg(k));
         QCOMPARE(Heard::Take(), QStringList{QStringLiteral("news: ") + said});
+    }
+
+    // Space on the focused hole: its new description, and the news. A reader
+    // that takes announcements speaks the focused hole's description itself,
+    // so the news leaves the content out; the older one hears it in the news.
+    void aPressOnTheFocusedHoleSaysItsContentOnce() {
+        const Heard heard;
+        ImageCell* cell = Cells(*window_, "Image1")[38];
+        cell->setFocus();
+        QVERIFY(cell->hasFocus());
+        Heard::Take();
+        QTest::keyClick(cell, Qt::Key_Space);
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")));
+    }
+
+    // Onto the board from Exit: a reader that takes announcements leaves the
+    // board's name and count out of what it says of a hole, so they are
+    // told; moving on the board tells nothing.
+    void theFocusComingOntoTheBoardTellsItsNameWhereTheReaderWouldNot() {
+        const Heard heard;
+        const std::vector<ImageCell*> cells = Cells(*window_, "Image1");
+        window_->findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+        Heard::Take();
+        cells[26]->setFocus();
+        QVERIFY(cells[26]->hasFocus());
+        QStringList want;
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+            want << QStringLiteral("news: イギリスタイプの盤、あと 32個");
+        QCOMPARE(Heard::Take(), want);
+        cells[27]->setFocus();
+        QCOMPARE(Heard::Take(), QStringList{});
     }
 
     // The Spanish board's name and count when it is chosen, then its opening
@@ -475,26 +522,38 @@ private slots:
         QTest::addColumn<int>("tile");
         QTest::addColumn<int>("remaining");
         QTest::addColumn<bool>("deadEnd");
+        QTest::addColumn<bool>("contentSaid");
         QTest::addColumn<QString>("said");
         using A = quorvel::ClickAnswer;
         using T = quorvel::Tile;
         QTest::newRow("pick-up") << int(A::PickedUp) << int(T::PickedUpMarble) << 32 << false
-                                 << "持ち上げたグラス玉";
-        QTest::newRow("put back") << int(A::PutBack) << int(T::Marble) << 32 << false << "グラス玉";
-        QTest::newRow("jump") << int(A::Jumped) << int(T::Marble) << 9 << false
+                                 << false << "持ち上げたグラス玉";
+        QTest::newRow("put back") << int(A::PutBack) << int(T::Marble) << 32 << false << false
+                                  << "グラス玉";
+        QTest::newRow("jump") << int(A::Jumped) << int(T::Marble) << 9 << false << false
                               << "グラス玉、あと 9個";
-        QTest::newRow("dead end") << int(A::Jumped) << int(T::Marble) << 2 << true
+        QTest::newRow("dead end") << int(A::Jumped) << int(T::Marble) << 2 << true << false
                                   << "グラス玉、あと 2個、もう跳べる玉がありません";
-        QTest::newRow("first off")
-            << int(A::FirstMarbleOff) << int(T::Hole) << 15 << false << "空き穴、あと 15個";
+        QTest::newRow("first off") << int(A::FirstMarbleOff) << int(T::Hole) << 15 << false << false
+                                   << "空き穴、あと 15個";
         QTest::newRow("first off, stuck") << int(A::FirstMarbleOff) << int(T::Hole) << 15 << true
-                                          << "空き穴、あと 15個、もう跳べる玉がありません";
+                                          << false << "空き穴、あと 15個、もう跳べる玉がありません";
+        // The reader says the focused hole's content itself.
+        QTest::newRow("pick-up, content said")
+            << int(A::PickedUp) << int(T::PickedUpMarble) << 32 << false << true << "";
+        QTest::newRow("jump, content said")
+            << int(A::Jumped) << int(T::Marble) << 9 << false << true << "あと 9個";
+        QTest::newRow("dead end, content said") << int(A::Jumped) << int(T::Marble) << 2 << true
+                                                << true << "あと 2個、もう跳べる玉がありません";
+        QTest::newRow("refused, content said") << int(A::NoJumpOpen) << int(T::Marble) << 32
+                                               << false << true << "跳べる先がありません";
     }
     void newsWords() {
         QFETCH(int, answer);
         QFETCH(int, tile);
         QFETCH(int, remaining);
         QFETCH(bool, deadEnd);
+        QFETCH(bool, contentSaid);
         QFETCH(QString, said);
         const quorvel::ClickNews news{38,
                                       quorvel::Grid::Cross,
@@ -502,7 +561,7 @@ private slots:
                                       static_cast<quorvel::Tile>(tile),
                                       remaining,
                                       deadEnd};
-        QCOMPARE(ClickNewsWords(news), said);
+        QCOMPARE(ClickNewsWords(news, contentSaid), said);
     }
 
     void pickUpByMouseIsHeardAndPutBackByPress() {
