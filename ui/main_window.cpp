@@ -197,7 +197,7 @@ void MainWindow::OnFocusChanged(QWidget* old, QWidget* now) {
     // and count out of what it says of a hole, as it does for any table
     // cell: they are told as the focus comes onto the board from elsewhere.
     CellGrid* onto = boardKeys_->GridOfHole(now);
-    if (!ReaderSpeaksFocusedDescription() || !onto || boardKeys_->GridOfHole(old) ||
+    if (!ReaderRereadsTheFocusedHole() || !onto || boardKeys_->GridOfHole(old) ||
         !onto->ShownBoard())
         return;
     TellAssistiveTools(
@@ -287,9 +287,9 @@ void MainWindow::SetCountCaption(const std::string& caption) {
 
 void MainWindow::TellClick(const quorvel::ClickNews& news) {
     // Every told click but a refusal gave its hole a new content, and so a
-    // new description, which some readers speak for the focused hole.
+    // new name, which some readers speak for the focused hole.
     const bool contentSaid =
-        ReaderSpeaksFocusedDescription() && GridNamed(news.grid)->Cell(news.k)->hasFocus();
+        ReaderRereadsTheFocusedHole() && GridNamed(news.grid)->Cell(news.k)->hasFocus();
     TellAssistiveTools(*this, ClickNewsWords(news, contentSaid));
 }
 

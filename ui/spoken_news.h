@@ -16,8 +16,9 @@ class QWidget;
 // named `news`.
 void TellAssistiveTools(QWidget& widget, const QString& news);
 
-// Whether the screen reader speaks a new description of the control with
-// the focus by itself. The readers that take the toolkit's announcement
-// (Orca 48) do, so the news of the focused hole leaves its content to
-// them; the one the older notification serves (Orca 43) does not.
-bool ReaderSpeaksFocusedDescription();
+// Whether the screen reader reads the control with the focus again by
+// itself when its name changes. The readers that take the toolkit's
+// announcement (Orca 48) do, so the news of the focused hole leaves its
+// content to them; the one the older notification serves (Orca 43) does
+// not, for a cell.
+bool ReaderRereadsTheFocusedHole();

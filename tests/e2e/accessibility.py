@@ -39,9 +39,19 @@ def run_in_system_python(script=__file__):
 
 
 def place_name(k):
-    """A cell's name as the help's solution counts: from 0 at grid column
+    """A cell's place as the help's solution counts: from 0 at grid column
     and row 2."""
     return f"{k % WIDTH - 2}列 {k // WIDTH - 2}行"
+
+
+def place_of(name):
+    """The place in a hole's name ("3列 1行、グラス玉")."""
+    return name.split("、")[0]
+
+
+def content_of(name):
+    """What a hole holds, from its name."""
+    return name.partition("、")[2]
 
 
 def count_caption(n):
@@ -195,8 +205,9 @@ def scenario(desktop, args):
             for c, symbol in enumerate(line):
                 if symbol in "O.":
                     want[f"{c}列 {r}行"] = MARBLE if symbol == "O" else HOLE
-        cells = {cell.name: cell for cell in children(board)}
-        seen = {name: cell.description for name, cell in cells.items()}
+        cells = {place_of(cell.name): cell for cell in children(board)}
+        seen = {name: content_of(cell.name) for name, cell in cells.items()}
+        assert all(cell.description == "" for cell in cells.values()), "a hole has a description"
         assert seen == want, f"the board reads {seen}"
         for name, cell in cells.items():
             assert cell.getRoleName() == "table cell", (name, cell.getRoleName())
@@ -212,11 +223,11 @@ def scenario(desktop, args):
             assert (extents.x, extents.y, extents.width, extents.height) == (x, y, 32, 32), \
                 f"{place_name(k)} at {extents.x},{extents.y} {extents.width}x{extents.height}, seen at {x},{y}"
             at = table.getAccessibleAt(row - 2, col - 2)
-            assert at is not None and at.name == place_name(k), f"row {row - 2} column {col - 2}: {at}"
+            assert at is not None and place_of(at.name) == place_name(k), f"row {row - 2} column {col - 2}: {at}"
         listener.take()
 
-    def reads(name, description):
-        return lambda: listener.pump() or cells[name].description == description
+    def reads(name, content):
+        return lambda: listener.pump() or content_of(cells[name].name) == content
 
     position = harness.Position(harness.ENGLISH_START, WIDTH)
     remaining = 32
@@ -236,7 +247,8 @@ def scenario(desktop, args):
             # Each change was also told to whoever listens.
             heard = set(listener.take())
             for k in (k_from, over, k_to):
-                assert ("object:property-change:accessible-description", place_name(k)) in heard, \
+                assert ("object:property-change:accessible-name",
+                        f"{place_name(k)}、{content_of(cells[place_name(k)].name)}") in heard, \
                     f"{place_name(k)} changed unheard: {sorted(heard)}"
             assert ("object:property-change:accessible-name", count_caption(remaining)) in heard, \
                 f"the count changed unheard: {sorted(heard)}"
@@ -262,7 +274,7 @@ def scenario(desktop, args):
         harness.wait_for("the French board on the bus", lambda: board.name == "フランスタイプの盤")
         # The inner corners are holes now.
         harness.wait_for("37 holes", lambda: board.childCount == 37)
-        assert cells["3列 3行"].description == HOLE and children(board)[3].name == "1列 1行"
+        assert content_of(cells["3列 3行"].name) == HOLE and place_of(children(board)[3].name) == "1列 1行"
         harness.wait_for("the count 36", lambda: label.name == count_caption(36))
         heard = set(listener.take())
         assert ("object:property-change:accessible-name", "フランスタイプの盤") in heard, sorted(heard)
@@ -288,9 +300,9 @@ def scenario(desktop, args):
         assert [c.name for c in children(client) if c.getRoleName() == "panel"] == ["スペインタイプの盤"]
         assert spanish.childCount == 16, spanish.childCount
         corner = spanish.queryTable().getAccessibleAt(0, 0)
-        assert corner.name == "0列 0行", corner.name
+        assert corner.name == f"0列 0行、{MARBLE}", corner.name
         press(corner)
-        harness.wait_for("the opening click to take the marble off", lambda: corner.description == HOLE)
+        harness.wait_for("the opening click to take the marble off", lambda: content_of(corner.name) == HOLE)
         game.expect_board(harness.SPANISH_START.replace("OOOO", ".OOO", 1), 8)
 
     with desktop.step("exit-by-its-action"):

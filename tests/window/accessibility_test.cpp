@@ -1,6 +1,6 @@
 // The windows as an assistive tool finds them: the board in play as a table
-// of its holes, named by column and row and described by what they hold,
-// pressed like a click; the hidden controls out of reach; the dialogs and
+// of its holes, named by column and row and what they hold, pressed like a
+// click; the hidden controls out of reach; the dialogs and
 // the help text readable; and every change of a hole or of the count, as
 // it is announced. The offscreen platform has no accessibility bridge: the
 // announcements are heard here by an update handler of the test's own, and
@@ -92,8 +92,9 @@ QStringList FreshCells(quorvel::BoardType type) {
         for (int col = 0; col < static_cast<int>(drawing.size()); ++col) {
             const char c = drawing[row][col];
             if (c == '-') continue;
-            lines << Line(QAccessible::Cell, QStringLiteral("%1列 %2行").arg(col - 2).arg(row - 2),
-                          c == 'O' ? QStringLiteral("グラス玉") : QStringLiteral("空き穴"));
+            lines << Line(QAccessible::Cell,
+                          QStringLiteral("%1列 %2行、").arg(col - 2).arg(row - 2) +
+                              (c == 'O' ? QStringLiteral("グラス玉") : QStringLiteral("空き穴")));
         }
     return lines;
 }
@@ -116,9 +117,14 @@ void Walk(QAccessibleInterface* root, std::set<QObject*>& seen, QStringList& fau
     }
 }
 
-QString Description(QAccessibleInterface* board, int row, int column) {
+// What a hole holds: its name after its place ("3列 1行、グラス玉").
+QString Content(QAccessibleInterface* hole) {
+    return hole->text(QAccessible::Name).section(QStringLiteral("、"), 1);
+}
+
+QString Content(QAccessibleInterface* board, int row, int column) {
     QAccessibleInterface* cell = board->tableInterface()->cellAt(row, column);
-    return cell ? cell->text(QAccessible::Description) : QStringLiteral("(no cell)");
+    return cell ? Content(cell) : QStringLiteral("(no cell)");
 }
 
 void Press(QAccessibleInterface* iface) {
@@ -176,10 +182,9 @@ private:
     static void Note(QAccessibleEvent* event) {
         QAccessibleInterface* iface = event->accessibleInterface();
         if (!iface) return;
-        if (event->type() == QAccessible::DescriptionChanged)
+        if (event->type() == QAccessible::NameChanged)
             if (const auto* cell = qobject_cast<ImageCell*>(event->object()))
-                lines() << QString::number(cell->Index()) + QLatin1Char(' ') +
-                               iface->text(QAccessible::Description);
+                lines() << QString::number(cell->Index()) + QLatin1Char(' ') + Content(iface);
         // A label tells of its own new text, and from Qt 6.8 on even while no
         // tool listens (the bridge then drops it): heard only with a tool.
         if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()) &&
@@ -289,7 +294,8 @@ private slots:
             // No table cell, and the table's row and column are the name's,
             // counted from 0.
             QVERIFY2(!cell->tableCellInterface(), qPrintable(name));
-            const QStringList place = name.split(QLatin1Char(' '));
+            const QStringList place =
+                name.section(QStringLiteral("、"), 0, 0).split(QLatin1Char(' '));
             QCOMPARE(place.size(), 2);
             const int column = place[0].chopped(1).toInt();
             const int row = place[1].chopped(1).toInt();
@@ -376,18 +382,18 @@ private slots:
         QAccessibleInterface* board = fromBoard;
         QAccessibleInterface* count =
             Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
-        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行"));
-        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行"));
+        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行、グラス玉"));
+        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行、空き穴"));
 
         Press(from);
         QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
-        QCOMPARE(from->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
+        QCOMPARE(Content(from), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
         QTRY_COMPARE(window_->PlayedGame().State().remaining, 31);
-        QCOMPARE(from->text(QAccessible::Description), QStringLiteral("空き穴"));
-        QCOMPARE(Description(board, 2, 3), QStringLiteral("空き穴"));
-        QCOMPARE(to->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QCOMPARE(Content(from), QStringLiteral("空き穴"));
+        QCOMPARE(Content(board, 2, 3), QStringLiteral("空き穴"));
+        QCOMPARE(Content(to), QStringLiteral("グラス玉"));
         QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 31個"));
 
@@ -567,9 +573,9 @@ private slots:
     void pickUpByMouseIsHeardAndPutBackByPress() {
         Run(*window_, QStringLiteral("click 38"));
         HOLE_AT(cell, 1, 3);
-        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
+        QCOMPARE(Content(cell), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
-        QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QTRY_COMPARE(Content(cell), QStringLiteral("グラス玉"));
         QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
     }
 
@@ -586,7 +592,7 @@ private slots:
         QVERIFY(pressed);
         QTest::qWait(50);
         QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
-        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QCOMPARE(Content(cell), QStringLiteral("グラス玉"));
     }
 
     void spanishOpeningMessageIsAnAlertWithItsText() {
@@ -601,9 +607,9 @@ private slots:
                             QString::fromUtf8(quorvel::kOpeningMessage)));
         // The opening click, by a press, takes the marble off.
         HOLE_AT(corner, 0, 0);
-        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行"));
+        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行、グラス玉"));
         Press(corner);
-        QTRY_COMPARE(corner->text(QAccessible::Description), QStringLiteral("空き穴"));
+        QTRY_COMPARE(Content(corner), QStringLiteral("空き穴"));
     }
 
     void aboutDialogNamesItsPicture() {
