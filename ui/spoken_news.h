@@ -16,9 +16,9 @@ class QWidget;
 // named `news`.
 void TellAssistiveTools(QWidget& widget, const QString& news);
 
-// Whether the screen reader reads the control with the focus again by
-// itself when its name changes. The readers that take the toolkit's
-// announcement (Orca 48) do, so the news of the focused hole leaves its
-// content to them; the one the older notification serves (Orca 43) does
-// not, for a cell.
-bool ReaderRereadsTheFocusedHole();
+// Whether the news goes as the toolkit's announcement, to the readers that
+// take it (Orca 48). Those read the focused hole again by themselves when
+// its name changes, say nothing of the board around a hole, and read a
+// message's window before its text reaches them; the one the older
+// notification serves (Orca 43) does none of these.
+bool NewsIsAnnounced();

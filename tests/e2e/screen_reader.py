@@ -186,17 +186,24 @@ def held_space_acts_once(player, k, holds=3):
     return holds % 2 == 1
 
 
+def menu_item_seen(orca, caption):
+    """How often Orca's log names the menu item `caption`: Orca 43 writes
+    [menu item | caption], Orca 48 [menu item: 'caption']."""
+    log = orca.log()
+    return log.count(f"menu item | {caption}]") + log.count(f"menu item: '{caption}']")
+
+
 def choose_board(desktop, orca, letter):
     """The board menu item of access key `letter` from the Options menu,
     once its first item has the focus; a key that reaches the menu before
     its popup does is lost, so the menu is opened again."""
-    first_item = "menu item | 初期化(I)]"
+    first_item = "初期化(I)"
     for _attempt in range(3):
-        seen = orca.log().count(first_item)
+        seen = menu_item_seen(orca, first_item)
         desktop.key("alt+o")
         try:
             harness.wait_for("the Options menu's first item",
-                             lambda: orca.log().count(first_item) > seen)
+                             lambda: menu_item_seen(orca, first_item) > seen)
         except harness.StepFailed:
             desktop.key("Escape")
             continue
@@ -287,10 +294,10 @@ def open_help(desktop, orca):
     items, but its log has them). A key that reaches the menu before its
     popup does is lost: then the menu is closed and opened again."""
     for _attempt in range(3):
-        seen = orca.log().count("menu item | Quorvelのヘルプ(H)]")
+        seen = menu_item_seen(orca, "Quorvelのヘルプ(H)")
         desktop.key("alt+h")
         harness.wait_for("the help menu's first item",
-                         lambda: orca.log().count("menu item | Quorvelのヘルプ(H)]") > seen)
+                         lambda: menu_item_seen(orca, "Quorvelのヘルプ(H)") > seen)
         desktop.key("Return")
         try:
             return desktop.wait_window(harness.HELP_TITLE)

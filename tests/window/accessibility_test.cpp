@@ -517,9 +517,14 @@ private slots:
 
     void withAToolTheOpeningMessageSaysSpace() {
         const Heard heard;
+        const QString message = QStringLiteral(
+            "はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。");
         QCOMPARE(Run(*window_, QStringLiteral("spanish")),
-                 QStringList{QStringLiteral("message: はじめにとるグラス玉を矢印キーで選び、"
-                                            "スペースキーを押してからゲーム開始です。")});
+                 QStringList{QStringLiteral("message: ") + message});
+        // A reader that takes announcements reads the message's window before
+        // its text reaches it: the text is told once the message is up.
+        QCOMPARE(Heard::Take().contains(QStringLiteral("news: ") + message),
+                 QT_VERSION >= QT_VERSION_CHECK(6, 8, 0));
     }
 
     // The words of every kind of news, written out.
