@@ -6,14 +6,14 @@ namespace {
 constexpr MarbleSpan kNone{1, 0};
 
 constexpr Layout kEnglish{
-    11,
+    Grid::Cross,
     32,
     true,
     {{kNone, kNone, {4, 6}, {4, 6}, {2, 8}, {2, 8}, {2, 8}, {4, 6}, {4, 6}, kNone, kNone}}};
 
 // The English cross plus the four inner corners (3, 3), (7, 3), (3, 7), (7, 7).
 constexpr Layout kFrench{
-    11,
+    Grid::Cross,
     36,
     true,
     {{kNone, kNone, {4, 6}, {3, 7}, {2, 8}, {2, 8}, {2, 8}, {3, 7}, {4, 6}, kNone, kNone}}};
@@ -21,7 +21,7 @@ constexpr Layout kFrench{
 // All 16 holes start filled; the count already leaves out the marble that the
 // opening click takes off.
 constexpr Layout kSpanish{
-    8,
+    Grid::Square,
     15,
     false,
     {{kNone, kNone, {2, 5}, {2, 5}, {2, 5}, {2, 5}, kNone, kNone, kNone, kNone, kNone}}};
@@ -38,14 +38,14 @@ const Layout& LayoutOf(BoardType type) {
 }
 
 bool IsPlayingCell(const Layout& layout, int col, int row) {
-    if (row < 0 || row >= layout.gridWidth) return false;
+    if (row < 0 || row >= WidthOf(layout.grid)) return false;
     const MarbleSpan span = layout.rows[row];
     return col >= span.first && col <= span.last;
 }
 
-int GridWidthOf(BoardType type) { return LayoutOf(type).gridWidth; }
+int GridWidthOf(BoardType type) { return WidthOf(GridOf(type)); }
 
-Grid GridOf(BoardType type) { return type == BoardType::Spanish ? Grid::Square : Grid::Cross; }
+Grid GridOf(BoardType type) { return LayoutOf(type).grid; }
 
 int WidthOf(Grid grid) { return grid == Grid::Square ? 8 : 11; }
 

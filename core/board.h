@@ -47,13 +47,22 @@ struct MarbleSpan {
     int last;
 };
 
-// A board type as data: the used grid, the count that the set-up shows, the
-// marble columns of every row and whether the centre (5, 5) is a hole.
+// The window's two cell grids, named by their shape: the cross grid, 11 x 11,
+// shows the English and the French boards; the square grid, 8 x 8, the
+// Spanish one.
+enum class Grid : int { Cross = 0, Square = 1 };
+
+// The width of a grid, 11 or 8: the one place it is kept.
+int WidthOf(Grid grid);
+
+// A board type as data: the grid that shows it (whose top-left square the
+// layout uses), the count that the set-up shows, the marble columns of every
+// row and whether the centre (5, 5) is a hole.
 struct Layout {
-    int gridWidth;  // 11 or 8: also the width of the cell grid that shows it
-    int count;      // `remaining` right after the set-up
+    Grid grid;
+    int count;  // `remaining` right after the set-up
     bool centreHole;
-    std::array<MarbleSpan, 11> rows;  // only the first gridWidth rows are used
+    std::array<MarbleSpan, 11> rows;  // only the first WidthOf(grid) rows are used
 };
 
 // The layout of a board type; the reference lives for the whole program.
@@ -65,14 +74,8 @@ bool IsPlayingCell(const Layout& layout, int col, int row);
 // Width of the cell grid that shows a board type: 11 or 8.
 int GridWidthOf(BoardType type);
 
-// The window's two cell grids, named by their shape: the cross grid, 11 x 11,
-// shows the English and the French boards; the square grid, 8 x 8, the
-// Spanish one.
-enum class Grid : int { Cross = 0, Square = 1 };
-
-// The grid that shows a board type, and the width of a grid.
+// The grid that shows a board type.
 Grid GridOf(BoardType type);
-int WidthOf(Grid grid);
 
 // A cell of a grid by its column and row, from 0 at the top left.
 struct GridCell {

@@ -6,8 +6,9 @@ PlayingArea PlayingAreaOf(BoardType type) {
     // Read off the layout rather than fixed: the rings of OffBoard cells
     // round a board are a property of its layout, not of this numbering.
     const Layout& layout = LayoutOf(type);
-    int left = layout.gridWidth, right = -1, top = layout.gridWidth, bottom = -1;
-    for (int row = 0; row < layout.gridWidth; ++row) {
+    const int w = WidthOf(layout.grid);
+    int left = w, right = -1, top = w, bottom = -1;
+    for (int row = 0; row < w; ++row) {
         const MarbleSpan span = layout.rows[row];
         if (span.first > span.last) continue;
         if (row < top) top = row;
@@ -20,13 +21,13 @@ PlayingArea PlayingAreaOf(BoardType type) {
 
 std::optional<CellPlace> PlaceOfCell(BoardType type, int k) {
     const Layout& layout = LayoutOf(type);
-    const int w = layout.gridWidth;
+    const int w = WidthOf(layout.grid);
     if (k < 0 || k >= w * w) return std::nullopt;
     const int col = k % w;
     const int row = k / w;
     if (!IsPlayingCell(layout, col, row)) return std::nullopt;
     const PlayingArea area = PlayingAreaOf(type);
-    return CellPlace{col - area.left + 1, row - area.top + 1};
+    return CellPlace{col - area.left, row - area.top};
 }
 
 }  // namespace quorvel

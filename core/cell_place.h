@@ -1,6 +1,7 @@
 // Where a cell lies on the board as the player counts: columns and rows
-// numbered from 1 at the top-left square of the board's playing area, the
-// way a player names a hole ("3列 5行") without knowing the grid behind it.
+// numbered from 0 at the top-left square of the board's playing area, the
+// way a player names a hole ("3列 5行") without knowing the grid behind it,
+// and the way the move record and the help's solution count.
 #pragma once
 
 #include <optional>
@@ -20,7 +21,7 @@ struct PlayingArea {
 
 PlayingArea PlayingAreaOf(BoardType type);
 
-// A column and a row, each counted from 1 within the playing area.
+// A column and a row, each counted from 0 within the playing area.
 struct CellPlace {
     int column;
     int row;

@@ -43,9 +43,10 @@ void Game::SetUpBoard() {
 
     // Only the used grid is written: cells beyond it keep what an earlier,
     // larger layout left there, and no rule ever reads them.
-    for (int row = 0; row < layout.gridWidth; ++row) {
+    const int width = WidthOf(layout.grid);
+    for (int row = 0; row < width; ++row) {
         const MarbleSpan span = layout.rows[row];
-        for (int col = 0; col < layout.gridWidth; ++col) {
+        for (int col = 0; col < width; ++col) {
             const bool marble = col >= span.first && col <= span.last;
             s.board.Set(col, row, marble ? CellState::Marble : CellState::OffBoard);
         }
@@ -162,9 +163,9 @@ void Game::Jump(GridCell to) {
 }
 
 bool Game::AnyJumpOpen() const {
-    const Layout& layout = LayoutOf(state_.boardType);
-    for (int row = 0; row < layout.gridWidth; ++row)
-        for (int col = 0; col < layout.gridWidth; ++col)
+    const int width = GridWidthOf(state_.boardType);
+    for (int row = 0; row < width; ++row)
+        for (int col = 0; col < width; ++col)
             if (state_.board.At(col, row) == CellState::Marble && CanMove({col, row})) return true;
     return false;
 }

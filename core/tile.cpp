@@ -11,7 +11,7 @@ bool FindPlainWood(BoardType type, int col, int row) {
     if (IsPlayingCell(own, col, row)) return false;
     for (BoardType other : kBoardTypes) {
         const Layout& layout = LayoutOf(other);
-        if (layout.gridWidth == own.gridWidth && IsPlayingCell(layout, col, row)) return true;
+        if (layout.grid == own.grid && IsPlayingCell(layout, col, row)) return true;
     }
     return false;
 }

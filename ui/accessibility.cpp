@@ -156,7 +156,7 @@ void KeepFromAssistiveTools(QWidget* widget) {
 
 void AnnounceCellContent(CellGrid& grid, int k) {
     if (!QAccessible::isActive() || !BoardPlaceOf(grid, k)) return;
-    Announce(grid.Cell(k), QAccessible::DescriptionChanged);
+    Announce(grid.Cell(k), QAccessible::NameChanged);
 }
 
 void AnnounceBoardChange(CellGrid& grid) {

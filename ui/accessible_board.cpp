@@ -89,7 +89,7 @@ QAccessible::State AccessibleBoard::state() const {
 }
 
 QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
-    const CellPlace wanted{column + 1, row + 1};
+    const CellPlace wanted{column, row};
     for (int k : Holes())
         if (BoardPlaceOf(*Grid(), k) == wanted)
             return QAccessible::queryAccessibleInterface(Grid()->Cell(k));
@@ -145,9 +145,13 @@ QAccessibleInterface* AccessibleCell::parent() const {
 QString AccessibleCell::text(QAccessible::Text t) const {
     const std::optional<CellPlace> where = Place();
     if (!where) return {};
-    if (t == QAccessible::Name) return PlaceName(*where);
-    if (t == QAccessible::Description) return ContentOf(Grid()->ShownTile(Cell()->Index()));
-    return {};
+    if (t != QAccessible::Name) return {};
+    // What it holds in the name, not the description: a screen reader keeps
+    // a description it has read for two seconds whatever it is told of a
+    // change, and would read a hole just jumped over as still full.
+    const QString content = ContentOf(Grid()->ShownTile(Cell()->Index()));
+    return content.isEmpty() ? PlaceName(*where)
+                             : PlaceName(*where) + QStringLiteral("、") + content;
 }
 
 QAccessible::Role AccessibleCell::role() const { return QAccessible::Cell; }

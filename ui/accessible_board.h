@@ -1,8 +1,8 @@
 // The board as assistive tools see it: a group named for the board in play
 // and described by the count, whose children are its holes, each named by
 // its column and row counted from 0 at the top-left of the board, as the
-// help's solution and the move record count them ("3列 1行"), described by
-// what it holds, and pressed like a click. Plain wood, the border and the
+// help's solution and the move record count them, and what it holds
+// ("3列 1行、グラス玉"), and pressed like a click. Plain wood, the border and the
 // grid not in play are no holes. Besides, the group answers as a table
 // (its rows and columns, the hole at a place) for automation tools; it is
 // no table to a screen reader, which would read a whole row on every step

@@ -74,27 +74,25 @@ CellGrid* BoardKeys::GridInPlay() const {
     return nullptr;
 }
 
-ImageCell* BoardKeys::HoleToEnter() const {
-    CellGrid* grid = GridInPlay();
-    if (!grid) return nullptr;
-    if (lastFocused_ && grid->Holds(*lastFocused_) && BoardPlaceOf(*grid, lastFocused_->Index()))
+ImageCell* BoardKeys::HoleToEnter(const CellGrid& grid) const {
+    if (lastFocused_ && grid.Holds(*lastFocused_) && BoardPlaceOf(grid, lastFocused_->Index()))
         return lastFocused_;
-    for (int k = 0; k < grid->Size(); ++k)
-        if (BoardPlaceOf(*grid, k)) return grid->Cell(k);
+    for (int k = 0; k < grid.Size(); ++k)
+        if (BoardPlaceOf(grid, k)) return grid.Cell(k);
     return nullptr;
 }
 
-bool BoardKeys::BoardHasFocus() const {
-    const auto* cell = qobject_cast<const ImageCell*>(QApplication::focusWidget());
-    if (!enabled_ || !cell) return false;
+CellGrid* BoardKeys::GridOfHole(const QWidget* widget) const {
+    const auto* cell = qobject_cast<const ImageCell*>(widget);
+    if (!enabled_ || !cell) return nullptr;
     for (CellGrid* grid : grids_)
-        if (grid->Holds(*cell)) return true;
-    return false;
+        if (grid->Holds(*cell) && BoardPlaceOf(*grid, cell->Index())) return grid;
+    return nullptr;
 }
 
-void BoardKeys::FocusBoard() {
+void BoardKeys::FocusBoard(const CellGrid& grid) {
     if (!enabled_) return;
-    if (ImageCell* hole = HoleToEnter()) hole->setFocus(Qt::OtherFocusReason);
+    if (ImageCell* hole = HoleToEnter(grid)) hole->setFocus(Qt::OtherFocusReason);
 }
 
 bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -118,7 +116,8 @@ bool BoardKeys::eventFilter(QObject* watched, QEvent* event) {
     // Into the board: after the last control, or back from the first.
     const bool in = (watched == last_ && IsTab(key)) || (watched == first_ && IsBacktab(key));
     if (!in) return false;
-    ImageCell* hole = HoleToEnter();
+    CellGrid* grid = GridInPlay();
+    ImageCell* hole = grid ? HoleToEnter(*grid) : nullptr;
     if (!hole) return false;
     hole->setFocus(IsTab(key) ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -32,11 +33,14 @@ public:
     BoardKeys(QWidget* first, QWidget* last, std::vector<CellGrid*> grids, QObject* parent);
     ~BoardKeys() override;
 
-    // Whether a hole of the board has the focus.
-    bool BoardHasFocus() const;
-    // Puts the focus on the board in play: on the hole last focused there,
-    // or its first hole. Nothing while no tool is active.
-    void FocusBoard();
+    // Whether a hole of the board in play has the focus.
+    bool BoardHasFocus() const { return GridOfHole(QApplication::focusWidget()) != nullptr; }
+    // The grid of which `widget` is a hole of the board shown, while a tool
+    // is active; none otherwise, or for any other widget.
+    CellGrid* GridOfHole(const QWidget* widget) const;
+    // Puts the focus on the board that `grid` shows: on the hole last
+    // focused there, or its first hole. Nothing while no tool is active.
+    void FocusBoard(const CellGrid& grid);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,9 +50,9 @@ private:
     void SetEnabled(bool enabled);
 
     CellGrid* GridInPlay() const;
-    // The hole the board's focus goes to: the one last focused, or the first
-    // hole in reading order.
-    ImageCell* HoleToEnter() const;
+    // The hole of `grid` the board's focus goes to: the one last focused, or
+    // the first hole in reading order.
+    ImageCell* HoleToEnter(const CellGrid& grid) const;
     bool OnCellKey(ImageCell& cell, const QKeyEvent& key);
     // Whether `key`, a press of a click key, is a press of its own and not
     // the key held down coming back.

@@ -29,7 +29,7 @@ QString ContentOf(std::optional<Tile> tile) {
 }
 
 QString PlaceName(const quorvel::CellPlace& place) {
-    return QStringLiteral("%1列 %2行").arg(place.column - 1).arg(place.row - 1);
+    return QStringLiteral("%1列 %2行").arg(place.column).arg(place.row);
 }
 
 QString CountWords(int remaining) {
@@ -52,10 +52,11 @@ QString Refusal(ClickAnswer answer) {
 
 }  // namespace
 
-QString ClickNewsWords(const quorvel::ClickNews& news) {
+QString ClickNewsWords(const quorvel::ClickNews& news, bool contentSaid) {
     const QString refusal = Refusal(news.answer);
     if (!refusal.isEmpty()) return refusal;
-    QStringList words{ContentOf(news.tile)};
+    QStringList words;
+    if (!contentSaid) words << ContentOf(news.tile);
     if (news.answer == ClickAnswer::Jumped || news.answer == ClickAnswer::FirstMarbleOff)
         words << CountWords(news.remaining);
     // Seen at a glance on the board, so said at once when it happens.

@@ -26,10 +26,11 @@ QString PlaceName(const quorvel::CellPlace& place);
 // What the count caption says: "あと 31個".
 QString CountWords(int remaining);
 
-// What is said after a click on a hole: its new content and, when a marble
-// came off, the count; a refused click says why; a dead end is said once,
-// with the count.
-QString ClickNewsWords(const quorvel::ClickNews& news);
+// What is said after a click on a hole: its new content (unless the screen
+// reader says it itself: `contentSaid`) and, when a marble came off, the
+// count; a refused click says why; a dead end is said once, with the count.
+// Empty when nothing is left to say.
+QString ClickNewsWords(const quorvel::ClickNews& news, bool contentSaid);
 
 // The opening message of the Spanish board for a player on the keyboard,
 // in place of the one that asks for a click.

@@ -3,9 +3,9 @@
 #include "image_cell.h"
 
 CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* parent)
-    : QObject(parent), width_(geometry.width) {
+    : QObject(parent), grid_(geometry.grid) {
     setObjectName(QString::fromLatin1(name));
-    const int count = width_ * width_;
+    const int count = Width() * Width();
     cells_.reserve(count);
     tiles_.resize(count);
     for (int k = 0; k < count; ++k) {

@@ -26,7 +26,7 @@ public:
     // rectangle, with no picture.
     CellGrid(const char* name, const GridGeometry& geometry, QWidget* parent);
 
-    int Width() const { return width_; }
+    int Width() const { return quorvel::WidthOf(grid_); }
     int Size() const { return static_cast<int>(cells_.size()); }
 
     // k in 0 .. size() - 1.
@@ -59,7 +59,7 @@ signals:
     void CellClicked(int k);
 
 private:
-    int width_;
+    quorvel::Grid grid_;
     std::vector<ImageCell*> cells_;
     std::vector<std::optional<quorvel::Tile>> tiles_;
     std::optional<quorvel::BoardType> boardType_;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -188,6 +189,17 @@ void MainWindow::CreateGrids() {
                 [this, grid](int k) { game_.CellClick(k, grid); });
     // The board in the focus order, for a player with a screen reader.
     boardKeys_ = new BoardKeys(exitButton_, initializeButton_, {crossGrid_, squareGrid_}, this);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::OnFocusChanged);
+}
+
+void MainWindow::OnFocusChanged(QWidget* old, QWidget* now) {
+    // A reader that takes announcements (Orca 48) leaves the board's name
+    // and count out of what it says of a hole, as it does for any table
+    // cell: they are told as the focus comes onto the board from elsewhere.
+    CellGrid* onto = boardKeys_->GridOfHole(now);
+    if (!NewsIsAnnounced() || !onto || boardKeys_->GridOfHole(old) || !onto->ShownBoard()) return;
+    TellAssistiveTools(
+        *this, BoardName(*onto->ShownBoard()) + QStringLiteral("、") + onto->CountCaption());
 }
 
 void MainWindow::CreateMenus() {
@@ -245,17 +257,18 @@ const QPixmap& MainWindow::TileOf(Tile tile) { return pictures_->Tile(tile); }
 void MainWindow::DrawBoard(const quorvel::BoardDrawing& drawing) {
     CellGrid* shown = GridNamed(drawing.grid);
     CellGrid* hidden = shown == crossGrid_ ? squareGrid_ : crossGrid_;
-    // A player on the board stays there when it changes: hiding the focused
-    // hole would send the focus to Exit, where Space quits.
+    // A player on the board stays there when it changes, and is moved onto
+    // the new grid before the old one hides: hiding the focused hole would
+    // send the focus to Exit, where Space quits, and a reader would say so.
     const bool onBoard = boardKeys_->BoardHasFocus();
     const bool otherBoard = shown->SetBoardType(drawing.board);
     const bool cameIntoPlay = shown->SetCellsVisible(true);
-    if (hidden->SetCellsVisible(false)) AnnounceBoardChange(*hidden);
     if (otherBoard || cameIntoPlay) AnnounceBoardChange(*shown);
     for (int k = 0; k < shown->Size() && k < static_cast<int>(drawing.tiles.size()); ++k)
         if (const std::optional<Tile> tile = drawing.tiles[k])
             if (shown->SetTile(k, *tile, TileOf(*tile))) AnnounceCellContent(*shown, k);
-    if (onBoard) boardKeys_->FocusBoard();
+    if (onBoard) boardKeys_->FocusBoard(*shown);
+    if (hidden->SetCellsVisible(false)) AnnounceBoardChange(*hidden);
     // The set-up gave the caption first.
     TellAssistiveTools(*this,
                        BoardName(drawing.board) + QStringLiteral("、") + shown->CountCaption());
@@ -272,7 +285,10 @@ void MainWindow::SetCountCaption(const std::string& caption) {
 }
 
 void MainWindow::TellClick(const quorvel::ClickNews& news) {
-    TellAssistiveTools(*this, ClickNewsWords(news));
+    // Every told click but a refusal gave its hole a new content, and so a
+    // new name, which some readers speak for the focused hole.
+    const bool contentSaid = NewsIsAnnounced() && GridNamed(news.grid)->Cell(news.k)->hasFocus();
+    TellAssistiveTools(*this, ClickNewsWords(news, contentSaid));
 }
 
 void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
@@ -282,7 +298,14 @@ void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
 void MainWindow::ShowMessage(const std::string& text) {
     // A player on the keyboard starts the Spanish board with Space, not a click.
     const bool keys = QAccessible::isActive() && text == quorvel::kOpeningMessage;
-    ::ShowMessage(this, keys ? OpeningMessageForKeys() : QString::fromStdString(text));
+    const QString message = keys ? OpeningMessageForKeys() : QString::fromStdString(text);
+    // Told once the message is up, where the reader would miss its text.
+    if (NewsIsAnnounced())
+        QTimer::singleShot(0, this, [message] {
+            if (QWidget* shown = QApplication::activeModalWidget())
+                TellAssistiveTools(*shown, message);
+        });
+    ::ShowMessage(this, message);
 }
 
 void MainWindow::ShowVictoryDialog() { VictoryDialog::ShowModal(this); }

@@ -58,6 +58,9 @@ private:
     void CreateControls();
     void CreateTileHolders();
     void CreateGrids();
+    // Tells the tools which board the focus came onto, where the reader
+    // would not say it.
+    void OnFocusChanged(QWidget* old, QWidget* now);
     void CreateMenus();
     void ConnectCommands();
     void Load();

@@ -63,6 +63,8 @@ void Announce(QWidget& window, const QString& news) {
 
 }  // namespace
 
+bool NewsIsAnnounced() { return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0); }
+
 void TellAssistiveTools(QWidget& widget, const QString& news) {
     if (!QAccessible::isActive() || news.isEmpty()) return;
     Announce(*widget.window(), news);

@@ -15,3 +15,10 @@ class QWidget;
 // later send the toolkit's announcement; older ones show a notification
 // named `news`.
 void TellAssistiveTools(QWidget& widget, const QString& news);
+
+// Whether the news goes as the toolkit's announcement, to the readers that
+// take it (Orca 48). Those read the focused hole again by themselves when
+// its name changes, say nothing of the board around a hole, and read a
+// message's window before its text reaches them; the one the older
+// notification serves (Orca 43) does none of these.
+bool NewsIsAnnounced();

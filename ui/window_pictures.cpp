@@ -1,5 +1,6 @@
 #include "window_pictures.h"
 
+#include <optional>
 #include <vector>
 
 #include <QEvent>
@@ -58,14 +59,13 @@ const QPixmap& WindowPictures::Tile(quorvel::Tile tile) {
 }
 
 void WindowPictures::DrawFor(qreal ratio) {
-    // The tiles that cells show now, to be given again in the new drawing.
+    // The tiles that cells show now, to be given again in the new drawing:
+    // each grid knows the tile it gave each cell.
     std::array<std::vector<ImageCell*>, 4> showing;
     for (CellGrid* grid : grids_)
         for (int k = 0; k < grid->Size(); ++k)
-            for (std::size_t i = 0; i < holders_.size(); ++i)
-                if (!holders_[i]->Picture().isNull() &&
-                    grid->Cell(k)->Picture().cacheKey() == holders_[i]->Picture().cacheKey())
-                    showing[i].push_back(grid->Cell(k));
+            if (const std::optional<quorvel::Tile> tile = grid->ShownTile(k))
+                showing[static_cast<std::size_t>(*tile)].push_back(grid->Cell(k));
 
     ratio_ = ratio;
     // At ratio 1 the wood is its file, the whole background; at most others

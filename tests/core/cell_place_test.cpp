@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, PlayingAreaTest,
                          [](const auto& info) { return NameOf(info.param.type); });
 
 // Every cell of every grid: a place exactly where the hand drawing has a
-// hole, and that place counts from 1 at grid column and row 2, where the
+// hole, and that place counts from 0 at grid column and row 2, where the
 // playing area of all three boards begins.
 TEST(CellPlaceTest, EveryHoleAndOnlyHolesHaveAPlace) {
     for (BoardType type : {BoardType::English, BoardType::French, BoardType::Spanish}) {
@@ -56,8 +56,8 @@ TEST(CellPlaceTest, EveryHoleAndOnlyHolesHaveAPlace) {
                 EXPECT_FALSE(place.has_value());
             } else {
                 ASSERT_TRUE(place.has_value());
-                EXPECT_EQ(place->column, col - 1);
-                EXPECT_EQ(place->row, row - 1);
+                EXPECT_EQ(place->column, col - 2);
+                EXPECT_EQ(place->row, row - 2);
             }
         }
     }
@@ -70,17 +70,17 @@ TEST(CellPlaceTest, SampleCellsAsAPlayerNamesThem) {
         std::optional<CellPlace> place;
     };
     const Sample samples[] = {
-        {BoardType::English, 60, CellPlace{4, 4}},  // the centre hole
-        {BoardType::English, 26, CellPlace{3, 1}},  // the top arm's left hole, (4, 2)
-        {BoardType::English, 94, CellPlace{5, 7}},  // the bottom arm's right hole, (6, 8)
-        {BoardType::English, 46, CellPlace{1, 3}},  // the left arm's top hole, (2, 4)
+        {BoardType::English, 60, CellPlace{3, 3}},  // the centre hole
+        {BoardType::English, 26, CellPlace{2, 0}},  // the top arm's left hole, (4, 2)
+        {BoardType::English, 94, CellPlace{4, 6}},  // the bottom arm's right hole, (6, 8)
+        {BoardType::English, 46, CellPlace{0, 2}},  // the left arm's top hole, (2, 4)
         {BoardType::English, 36, std::nullopt},     // (3, 3): plain wood
         {BoardType::English, 24, std::nullopt},     // (2, 2): outside the cross
         {BoardType::English, 0, std::nullopt},      // the border
-        {BoardType::French, 36, CellPlace{2, 2}},   // the inner corner (3, 3)
-        {BoardType::French, 84, CellPlace{6, 6}},   // the inner corner (7, 7)
-        {BoardType::Spanish, 18, CellPlace{1, 1}},  // (2, 2)
-        {BoardType::Spanish, 45, CellPlace{4, 4}},  // (5, 5)
+        {BoardType::French, 36, CellPlace{1, 1}},   // the inner corner (3, 3)
+        {BoardType::French, 84, CellPlace{5, 5}},   // the inner corner (7, 7)
+        {BoardType::Spanish, 18, CellPlace{0, 0}},  // (2, 2)
+        {BoardType::Spanish, 45, CellPlace{3, 3}},  // (5, 5)
         {BoardType::Spanish, 60, std::nullopt},     // (4, 7): the border
         {BoardType::Spanish, 64, std::nullopt},     // beyond the 8 x 8 grid
         {BoardType::English, 121, std::nullopt},    // beyond the 11 x 11 grid

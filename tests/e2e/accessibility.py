@@ -1,8 +1,8 @@
 """The game through the accessibility bus, as a screen reader or an
-automation tool meets it: the English board read as a table of named holes
-where the player sees them, the hidden controls nowhere, a whole game won by
-pressing cells through the bus alone with the count caption read and heard
-after every jump, the victory dialog found on the bus and closed by its
+automation tool meets it: the English board read as a group of named holes
+where the player sees them (a table too, to an automation tool), the hidden
+controls nowhere, a whole game won by pressing cells through the bus alone
+with the count caption read and heard after every jump, the victory dialog found on the bus and closed by its
 button's action; then the French and Spanish boards chosen by their menu
 items' actions, the opening message found as an alert and closed by its
 button, the Spanish opening press; and the game ended by the Exit button's
@@ -47,9 +47,19 @@ def role(acc):
 
 
 def place_name(k):
-    """A cell's name as the help's solution counts: from 0 at grid column
+    """A cell's place as the help's solution counts: from 0 at grid column
     and row 2."""
     return f"{k % WIDTH - 2}列 {k // WIDTH - 2}行"
+
+
+def place_of(name):
+    """The place in a hole's name ("3列 1行、グラス玉")."""
+    return name.split("、")[0]
+
+
+def content_of(name):
+    """What a hole holds, from its name."""
+    return name.partition("、")[2]
 
 
 def count_caption(n):
@@ -181,7 +191,7 @@ def scenario(desktop, args):
             (w for w in children(app) if w.name == harness.MAIN_TITLE), None))
         client = next(c for c in children(frame) if role(c) == "FILLER")
         listing = [(role(c), c.name) for c in children(client)]
-        assert listing == [("LABEL", count_caption(32)), ("TABLE", BOARD_NAME),
+        assert listing == [("LABEL", count_caption(32)), ("PANEL", BOARD_NAME),
                            ("PUSH_BUTTON", "Initialize"), ("PUSH_BUTTON", "Exit")], listing
         label, board = children(client)[:2]
 
@@ -203,8 +213,9 @@ def scenario(desktop, args):
             for c, symbol in enumerate(line):
                 if symbol in "O.":
                     want[f"{c}列 {r}行"] = MARBLE if symbol == "O" else HOLE
-        cells = {cell.name: cell for cell in children(board)}
-        seen = {name: cell.description for name, cell in cells.items()}
+        cells = {place_of(cell.name): cell for cell in children(board)}
+        seen = {name: content_of(cell.name) for name, cell in cells.items()}
+        assert all(cell.description == "" for cell in cells.values()), "a hole has a description"
         assert seen == want, f"the board reads {seen}"
         for name, cell in cells.items():
             assert role(cell) == "TABLE_CELL", (name, role(cell))
@@ -220,11 +231,11 @@ def scenario(desktop, args):
             assert (extents.x, extents.y, extents.width, extents.height) == (x, y, 32, 32), \
                 f"{place_name(k)} at {extents.x},{extents.y} {extents.width}x{extents.height}, seen at {x},{y}"
             at = table.getAccessibleAt(row - 2, col - 2)
-            assert at is not None and at.name == place_name(k), f"row {row - 2} column {col - 2}: {at}"
+            assert at is not None and place_of(at.name) == place_name(k), f"row {row - 2} column {col - 2}: {at}"
         listener.take()
 
-    def reads(name, description):
-        return lambda: listener.pump() or cells[name].description == description
+    def reads(name, content):
+        return lambda: listener.pump() or content_of(cells[name].name) == content
 
     position = harness.Position(harness.ENGLISH_START, WIDTH)
     remaining = 32
@@ -244,7 +255,8 @@ def scenario(desktop, args):
             # Each change was also told to whoever listens.
             heard = set(listener.take())
             for k in (k_from, over, k_to):
-                assert ("object:property-change:accessible-description", place_name(k)) in heard, \
+                assert ("object:property-change:accessible-name",
+                        f"{place_name(k)}、{content_of(cells[place_name(k)].name)}") in heard, \
                     f"{place_name(k)} changed unheard: {sorted(heard)}"
             assert ("object:property-change:accessible-name", count_caption(remaining)) in heard, \
                 f"the count changed unheard: {sorted(heard)}"
@@ -270,7 +282,7 @@ def scenario(desktop, args):
         harness.wait_for("the French board on the bus", lambda: board.name == "フランスタイプの盤")
         # The inner corners are holes now.
         harness.wait_for("37 holes", lambda: board.childCount == 37)
-        assert cells["3列 3行"].description == HOLE and children(board)[3].name == "1列 1行"
+        assert content_of(cells["3列 3行"].name) == HOLE and place_of(children(board)[3].name) == "1列 1行"
         harness.wait_for("the count 36", lambda: label.name == count_caption(36))
         heard = set(listener.take())
         assert ("object:property-change:accessible-name", "フランスタイプの盤") in heard, sorted(heard)
@@ -283,21 +295,22 @@ def scenario(desktop, args):
             (w for w in children(app) if role(w) == "ALERT"), None))
         assert alert.name == harness.MESSAGE_TITLE, alert.name
         texts = [acc.name for acc in walk(alert)]
-        assert "はじめにとるグラス玉をクリックしてからゲーム開始です。" in texts, texts
+        # With a tool listening, the message says how to start from the keys.
+        assert "はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。" in texts, texts
         press(next(acc for acc in walk(alert) if role(acc) == "PUSH_BUTTON"))
         desktop.wait_gone(message_window)
         assert opening.wait(10 * harness.SLOWDOWN) == 0, opening.stderr.read()
 
     with desktop.step("spanish-board"):
         spanish = harness.wait_for("the Spanish board on the bus",
-                                   lambda: next((c for c in children(client) if role(c) == "TABLE"
+                                   lambda: next((c for c in children(client) if role(c) == "PANEL"
                                                  and c.name == "スペインタイプの盤"), None))
-        assert [c.name for c in children(client) if role(c) == "TABLE"] == ["スペインタイプの盤"]
+        assert [c.name for c in children(client) if role(c) == "PANEL"] == ["スペインタイプの盤"]
         assert spanish.childCount == 16, spanish.childCount
         corner = spanish.queryTable().getAccessibleAt(0, 0)
-        assert corner.name == "0列 0行", corner.name
+        assert corner.name == f"0列 0行、{MARBLE}", corner.name
         press(corner)
-        harness.wait_for("the opening click to take the marble off", lambda: corner.description == HOLE)
+        harness.wait_for("the opening click to take the marble off", lambda: content_of(corner.name) == HOLE)
         game.expect_board(harness.SPANISH_START.replace("OOOO", ".OOO", 1), 8)
 
     with desktop.step("exit-by-its-action"):

@@ -40,6 +40,29 @@ def told(line):
     return re.sub(r"^notification |\.$", "", line.strip())
 
 
+def told_through(orca, since, at):
+    """What Orca said from line `since` to line `at`, one piece of news: Orca
+    48 reads the focused hole again with its new content itself, and the
+    game's news says only what follows it."""
+    return "、".join(re.sub(r"^-?\d+列 -?\d+行、", "", told(line))
+                    for line in orca.spoken()[since:at + 1])
+
+
+def jump_heard(said, remaining, end="", wins=False):
+    """Whether Orca told a jump: the landing hole's content and the count,
+    then `end`. The winning jump opens the victory dialog, which Orca 48
+    reads before the news and in place of the landing hole."""
+    if said == f"{MARBLE}、{count_caption(remaining)}{end}":
+        return True
+    return wins and harness.VICTORY_TITLE in said and said.endswith(count_caption(remaining))
+
+
+def last_word(line):
+    """What a hole holds, as a line about it ends: the news, or the hole
+    read again."""
+    return told(line).split("、")[-1]
+
+
 ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
 
 
@@ -106,9 +129,8 @@ class KeyPlayer:
         since = self.orca.count()
         self.desktop.key(key)
         name = self.board.place(to)
-        at = self.orca.wait_spoken(f"the name {name}", lambda line: name in line, since, 20)
-        self.orca.wait_spoken(f"{name} holding {self.contents[to]}",
-                              lambda line: line.startswith(self.contents[to]), at, 20)
+        said = f"{name}、{self.contents[to]}"
+        self.orca.wait_spoken(said, lambda line: said in line, since, 20)
         places = [p for line in self.said_since(since) for p in PLACE.findall(line)]
         assert places == [name], f"after {key} onto {name} Orca named {places}"
         self.focus = to
@@ -118,21 +140,22 @@ class KeyPlayer:
             self.arrow(key, to)
 
     def press(self, what, match):
+        """Space, and all Orca said of it up to the line that matches."""
         since = self.orca.count()
         time.sleep(PACE)
         self.desktop.key("space")
         at = self.orca.wait_spoken(what, match, since, 20)
-        return self.orca.spoken()[at]
+        return told_through(self.orca, since, at)
 
-    def jump(self, k_from, k_to, remaining, end=""):
-        """One jump; `end` is what Orca adds after the count, if anything."""
+    def jump(self, k_from, k_to, remaining, end="", wins=False):
+        """One jump; `end` is what Orca adds after the count, if anything;
+        `wins`: the jump that wins."""
         self.go_to(k_from)
         self.press(f"{self.board.place(k_from)} picked up", lambda line: PICKED_UP in line)
         self.go_to(k_to)
-        said = f"{MARBLE}、{count_caption(remaining)}{end}"
-        line = self.press(f"the landing hole and the count {remaining}",
+        said = self.press(f"the landing hole and the count {remaining}",
                           lambda line: count_caption(remaining) in line)
-        assert told(line) == said, f"after the jump Orca said {line!r}, not {said!r}"
+        assert jump_heard(said, remaining, end, wins), f"after the jump Orca said {said!r}"
         for k in (k_from, (k_from + k_to) // 2):
             self.contents[k] = HOLE
         self.contents[k_to] = MARBLE
@@ -153,26 +176,34 @@ def held_space_acts_once(player, k, holds=3):
         since = player.orca.count()
         player.desktop.xdotool("keydown", "space", "sleep", "1.0", "keyup", "space")
         want = PICKED_UP if hold % 2 == 0 else MARBLE
-        player.orca.wait_spoken(f"hold {hold + 1}: {want}", lambda line: told(line) == want, since, 20)
+        player.orca.wait_spoken(f"hold {hold + 1}: {want}", lambda line: last_word(line) == want,
+                                since, 20)
         time.sleep(0.8)  # for any repeat to be told
-        news = [told(line) for line in player.said_since(since)
-                if told(line) in (PICKED_UP, MARBLE) and not PLACE.search(line)]
+        news = [last_word(line) for line in player.said_since(since)
+                if last_word(line) in (PICKED_UP, MARBLE)]
         assert news == [want], f"hold {hold + 1} of Space was told {news}"
     # An odd number of holds leaves the marble picked up.
     return holds % 2 == 1
+
+
+def menu_item_seen(orca, caption):
+    """How often Orca's log names the menu item `caption`: Orca 43 writes
+    [menu item | caption], Orca 48 [menu item: 'caption']."""
+    log = orca.log()
+    return log.count(f"menu item | {caption}]") + log.count(f"menu item: '{caption}']")
 
 
 def choose_board(desktop, orca, letter):
     """The board menu item of access key `letter` from the Options menu,
     once its first item has the focus; a key that reaches the menu before
     its popup does is lost, so the menu is opened again."""
-    first_item = "menu item | 初期化(I)]"
+    first_item = "初期化(I)"
     for _attempt in range(3):
-        seen = orca.log().count(first_item)
+        seen = menu_item_seen(orca, first_item)
         desktop.key("alt+o")
         try:
             harness.wait_for("the Options menu's first item",
-                             lambda: orca.log().count(first_item) > seen)
+                             lambda: menu_item_seen(orca, first_item) > seen)
         except harness.StepFailed:
             desktop.key("Escape")
             continue
@@ -205,7 +236,7 @@ def square_board_after_its_message(desktop, orca, args):
     remaining = 15
     for k_from, k_to in jumps:
         remaining -= 1
-        player.jump(k_from, k_to, remaining)
+        player.jump(k_from, k_to, remaining, wins=remaining == 1)
     victory = desktop.wait_window(harness.VICTORY_TITLE)
     orca.wait_spoken("the victory dialog", lambda line: harness.VICTORY_TITLE in line, at)
     since = orca.count()
@@ -263,10 +294,10 @@ def open_help(desktop, orca):
     items, but its log has them). A key that reaches the menu before its
     popup does is lost: then the menu is closed and opened again."""
     for _attempt in range(3):
-        seen = orca.log().count("menu item | Quorvelのヘルプ(H)]")
+        seen = menu_item_seen(orca, "Quorvelのヘルプ(H)")
         desktop.key("alt+h")
         harness.wait_for("the help menu's first item",
-                         lambda: orca.log().count("menu item | Quorvelのヘルプ(H)]") > seen)
+                         lambda: menu_item_seen(orca, "Quorvelのヘルプ(H)") > seen)
         desktop.key("Return")
         try:
             return desktop.wait_window(harness.HELP_TITLE)
@@ -312,9 +343,9 @@ def play(desktop, args, orca, jumps, board, hidden):
         return orca.wait_spoken(what, match, since, timeout)
 
     def heard_hole(k, content, since):
-        """The hole's name, then what it holds."""
-        at = heard(f"the name {place_name(k)}", lambda line: place_name(k) in line, since)
-        heard(f"{place_name(k)} holding {content}", lambda line: line.startswith(content), at)
+        """The hole's place and what it holds."""
+        said = f"{place_name(k)}、{content}"
+        heard(said, lambda line: said in line, since)
 
     def press(key, what, match, timeout=20.0):
         since = orca.count()
@@ -323,6 +354,13 @@ def play(desktop, args, orca, jumps, board, hidden):
         desktop.key(key)
         at = heard(what, match, since, timeout)
         return orca.spoken()[at]
+
+    def press_space(what, match):
+        """Space, and all Orca said of it up to the line that matches."""
+        since = orca.count()
+        time.sleep(PACE)
+        desktop.key("space")
+        return told_through(orca, since, heard(what, match, since))
 
     with desktop.step("focus-on-exit"):
         heard("the main window with Exit focused", lambda line: "Exit" in line, 0, timeout=20)
@@ -367,9 +405,9 @@ def play(desktop, args, orca, jumps, board, hidden):
             remaining -= 1
             # The landing hole keeps the focus; the last jump opens the
             # victory dialog once this has been told.
-            line = press("space", f"the landing hole and the count {remaining}",
-                         lambda line: count_caption(remaining) in line)
-            assert f"{MARBLE}、{count_caption(remaining)}" in line, f"after the jump Orca said {line!r}"
+            said = press_space(f"the landing hole and the count {remaining}",
+                               lambda line: count_caption(remaining) in line)
+            assert jump_heard(said, remaining, wins=remaining == 1), f"after the jump Orca said {said!r}"
             for k in (k_from, (k_from + k_to) // 2):
                 contents[k] = HOLE
             contents[k_to] = MARBLE

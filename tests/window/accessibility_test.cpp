@@ -1,6 +1,6 @@
 // The windows as an assistive tool finds them: the board in play as a table
-// of its holes, named by column and row and described by what they hold,
-// pressed like a click; the hidden controls out of reach; the dialogs and
+// of its holes, named by column and row and what they hold, pressed like a
+// click; the hidden controls out of reach; the dialogs and
 // the help text readable; and every change of a hole or of the count, as
 // it is announced. The offscreen platform has no accessibility bridge: the
 // announcements are heard here by an update handler of the test's own, and
@@ -92,8 +92,9 @@ QStringList FreshCells(quorvel::BoardType type) {
         for (int col = 0; col < static_cast<int>(drawing.size()); ++col) {
             const char c = drawing[row][col];
             if (c == '-') continue;
-            lines << Line(QAccessible::Cell, QStringLiteral("%1列 %2行").arg(col - 2).arg(row - 2),
-                          c == 'O' ? QStringLiteral("グラス玉") : QStringLiteral("空き穴"));
+            lines << Line(QAccessible::Cell,
+                          QStringLiteral("%1列 %2行、").arg(col - 2).arg(row - 2) +
+                              (c == 'O' ? QStringLiteral("グラス玉") : QStringLiteral("空き穴")));
         }
     return lines;
 }
@@ -116,9 +117,14 @@ void Walk(QAccessibleInterface* root, std::set<QObject*>& seen, QStringList& fau
     }
 }
 
-QString Description(QAccessibleInterface* board, int row, int column) {
+// What a hole holds: its name after its place ("3列 1行、グラス玉").
+QString Content(QAccessibleInterface* hole) {
+    return hole->text(QAccessible::Name).section(QStringLiteral("、"), 1);
+}
+
+QString Content(QAccessibleInterface* board, int row, int column) {
     QAccessibleInterface* cell = board->tableInterface()->cellAt(row, column);
-    return cell ? cell->text(QAccessible::Description) : QStringLiteral("(no cell)");
+    return cell ? Content(cell) : QStringLiteral("(no cell)");
 }
 
 void Press(QAccessibleInterface* iface) {
@@ -134,6 +140,17 @@ QAccessibleInterface* FindDescendant(QAccessibleInterface* root,
         if (QAccessibleInterface* inner = FindDescendant(child, match)) return inner;
     }
     return nullptr;
+}
+
+// The news of a click that gave the focused hole `content`, `rest` after
+// it: the readers that take the toolkit's announcement (Qt 6.8 on) say the
+// focused hole's new content themselves, so the news leaves it out.
+QStringList FocusedHoleNews(const QString& content, const QString& rest = {}) {
+    QStringList words;
+    if (QT_VERSION < QT_VERSION_CHECK(6, 8, 0)) words << content;
+    if (!rest.isEmpty()) words << rest;
+    if (words.isEmpty()) return {};
+    return {QStringLiteral("news: ") + words.join(QStringLiteral("、"))};
 }
 
 // What assistive tools are told while a Heard lives: for every change of a
@@ -165,11 +182,13 @@ private:
     static void Note(QAccessibleEvent* event) {
         QAccessibleInterface* iface = event->accessibleInterface();
         if (!iface) return;
-        if (event->type() == QAccessible::DescriptionChanged)
+        if (event->type() == QAccessible::NameChanged)
             if (const auto* cell = qobject_cast<ImageCell*>(event->object()))
-                lines() << QString::number(cell->Index()) + QLatin1Char(' ') +
-                               iface->text(QAccessible::Description);
-        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
+                lines() << QString::number(cell->Index()) + QLatin1Char(' ') + Content(iface);
+        // A label tells of its own new text, and from Qt 6.8 on even while no
+        // tool listens (the bridge then drops it): heard only with a tool.
+        if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()) &&
+            QAccessible::isActive())
             lines() << iface->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         if (event->type() == QAccessible::Announcement)
@@ -275,7 +294,8 @@ private slots:
             // No table cell, and the table's row and column are the name's,
             // counted from 0.
             QVERIFY2(!cell->tableCellInterface(), qPrintable(name));
-            const QStringList place = name.split(QLatin1Char(' '));
+            const QStringList place =
+                name.section(QStringLiteral("、"), 0, 0).split(QLatin1Char(' '));
             QCOMPARE(place.size(), 2);
             const int column = place[0].chopped(1).toInt();
             const int row = place[1].chopped(1).toInt();
@@ -362,18 +382,18 @@ private slots:
         QAccessibleInterface* board = fromBoard;
         QAccessibleInterface* count =
             Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
-        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行"));
-        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行"));
+        QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行、グラス玉"));
+        QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行、空き穴"));
 
         Press(from);
         QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
-        QCOMPARE(from->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
+        QCOMPARE(Content(from), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
         QTRY_COMPARE(window_->PlayedGame().State().remaining, 31);
-        QCOMPARE(from->text(QAccessible::Description), QStringLiteral("空き穴"));
-        QCOMPARE(Description(board, 2, 3), QStringLiteral("空き穴"));
-        QCOMPARE(to->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QCOMPARE(Content(from), QStringLiteral("空き穴"));
+        QCOMPARE(Content(board, 2, 3), QStringLiteral("空き穴"));
+        QCOMPARE(Content(to), QStringLiteral("グラス玉"));
         QCOMPARE(window_->PlayedGame().State().record, std::string("( 3, 1)-( 3, 3)\r\n"));
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 31個"));
 
@@ -383,26 +403,29 @@ private slots:
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("あと 32個"));
     }
 
-    // A pick-up, a jump and a put-back by the mouse: each cell that changes
-    // is announced once, with what it then holds, and so is the new count.
+    // A pick-up, a jump and a put-back by the mouse, the focus on the board
+    // (a click moves it to the hole): each cell that changes is announced
+    // once, with what it then holds, and so is the new count.
     void everyChangeOfAHoleAndOfTheCountIsAnnounced() {
         const Heard heard;
         QVERIFY(QAccessible::isActive());
+        Cells(*window_, "Image1")[38]->setFocus();
+        Heard::Take();
         Run(*window_, QStringLiteral("click 38"));
-        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("38 持ち上げたグラス玉"),
-                                             QStringLiteral("news: 持ち上げたグラス玉")}));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")));
         Run(*window_, QStringLiteral("click 60"));
         QCOMPARE(Heard::Take(),
-                 (QStringList{QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
-                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個"),
-                              QStringLiteral("news: グラス玉、あと 31個")}));
+                 QStringList({QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
+                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個")}) +
+                     FocusedHoleNews(QStringLiteral("グラス玉"), QStringLiteral("あと 31個")));
         // (3, 4), which could jump right into (5, 4), picked up and put back.
         Run(*window_, QStringLiteral("click 47"));
         Run(*window_, QStringLiteral("click 47"));
-        QCOMPARE(Heard::Take(),
-                 (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
-                              QStringLiteral("news: 持ち上げたグラス玉"),
-                              QStringLiteral("47 グラス玉"), QStringLiteral("news: グラス玉")}));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("47 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")) +
+                                    QStringList{QStringLiteral("47 グラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("グラス玉")));
         // A click beside the holes reaches none and says nothing.
         Run(*window_, QStringLiteral("click 0"));
         QCOMPARE(Heard::Take(), QStringList{});
@@ -428,9 +451,42 @@ private slots:
         QFETCH(QString, said);
         const Heard heard;
         for (const QString& step : before) Run(*window_, step);
+        Cells(*window_, "Image1")[k]->setFocus();
         Heard::Take();
         Run(*window_, QStringLiteral("click %1").arg(k));
         QCOMPARE(Heard::Take(), QStringList{QStringLiteral("news: ") + said});
+    }
+
+    // Space on the focused hole: its new description, and the news. A reader
+    // that takes announcements speaks the focused hole's description itself,
+    // so the news leaves the content out; the older one hears it in the news.
+    void aPressOnTheFocusedHoleSaysItsContentOnce() {
+        const Heard heard;
+        ImageCell* cell = Cells(*window_, "Image1")[38];
+        cell->setFocus();
+        QVERIFY(cell->hasFocus());
+        Heard::Take();
+        QTest::keyClick(cell, Qt::Key_Space);
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")} +
+                                    FocusedHoleNews(QStringLiteral("持ち上げたグラス玉")));
+    }
+
+    // Onto the board from Exit: a reader that takes announcements leaves the
+    // board's name and count out of what it says of a hole, so they are
+    // told; moving on the board tells nothing.
+    void theFocusComingOntoTheBoardTellsItsNameWhereTheReaderWouldNot() {
+        const Heard heard;
+        const std::vector<ImageCell*> cells = Cells(*window_, "Image1");
+        window_->findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+        Heard::Take();
+        cells[26]->setFocus();
+        QVERIFY(cells[26]->hasFocus());
+        QStringList want;
+        if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+            want << QStringLiteral("news: イギリスタイプの盤、あと 32個");
+        QCOMPARE(Heard::Take(), want);
+        cells[27]->setFocus();
+        QCOMPARE(Heard::Take(), QStringList{});
     }
 
     // The Spanish board's name and count when it is chosen, then its opening
@@ -453,16 +509,22 @@ private slots:
         QStringList seen;
         for (const char* step : {"click 38", "click 60", "click 26", "spanish", "click 18"})
             seen << Run(*window_, QLatin1String(step));
-        QCOMPARE(Heard::Take(), QStringList{});
+        const QStringList told = Heard::Take();
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QStringLiteral(" | "))));
         QCOMPARE(seen, QStringList{QStringLiteral("message: ") +
                                    QString::fromUtf8(quorvel::kOpeningMessage)});
     }
 
     void withAToolTheOpeningMessageSaysSpace() {
         const Heard heard;
+        const QString message = QStringLiteral(
+            "はじめにとるグラス玉を矢印キーで選び、スペースキーを押してからゲーム開始です。");
         QCOMPARE(Run(*window_, QStringLiteral("spanish")),
-                 QStringList{QStringLiteral("message: はじめにとるグラス玉を矢印キーで選び、"
-                                            "スペースキーを押してからゲーム開始です。")});
+                 QStringList{QStringLiteral("message: ") + message});
+        // A reader that takes announcements reads the message's window before
+        // its text reaches it: the text is told once the message is up.
+        QCOMPARE(Heard::Take().contains(QStringLiteral("news: ") + message),
+                 QT_VERSION >= QT_VERSION_CHECK(6, 8, 0));
     }
 
     // The words of every kind of news, written out.
@@ -471,26 +533,38 @@ private slots:
         QTest::addColumn<int>("tile");
         QTest::addColumn<int>("remaining");
         QTest::addColumn<bool>("deadEnd");
+        QTest::addColumn<bool>("contentSaid");
         QTest::addColumn<QString>("said");
         using A = quorvel::ClickAnswer;
         using T = quorvel::Tile;
         QTest::newRow("pick-up") << int(A::PickedUp) << int(T::PickedUpMarble) << 32 << false
-                                 << "持ち上げたグラス玉";
-        QTest::newRow("put back") << int(A::PutBack) << int(T::Marble) << 32 << false << "グラス玉";
-        QTest::newRow("jump") << int(A::Jumped) << int(T::Marble) << 9 << false
+                                 << false << "持ち上げたグラス玉";
+        QTest::newRow("put back") << int(A::PutBack) << int(T::Marble) << 32 << false << false
+                                  << "グラス玉";
+        QTest::newRow("jump") << int(A::Jumped) << int(T::Marble) << 9 << false << false
                               << "グラス玉、あと 9個";
-        QTest::newRow("dead end") << int(A::Jumped) << int(T::Marble) << 2 << true
+        QTest::newRow("dead end") << int(A::Jumped) << int(T::Marble) << 2 << true << false
                                   << "グラス玉、あと 2個、もう跳べる玉がありません";
-        QTest::newRow("first off")
-            << int(A::FirstMarbleOff) << int(T::Hole) << 15 << false << "空き穴、あと 15個";
+        QTest::newRow("first off") << int(A::FirstMarbleOff) << int(T::Hole) << 15 << false << false
+                                   << "空き穴、あと 15個";
         QTest::newRow("first off, stuck") << int(A::FirstMarbleOff) << int(T::Hole) << 15 << true
-                                          << "空き穴、あと 15個、もう跳べる玉がありません";
+                                          << false << "空き穴、あと 15個、もう跳べる玉がありません";
+        // The reader says the focused hole's content itself.
+        QTest::newRow("pick-up, content said")
+            << int(A::PickedUp) << int(T::PickedUpMarble) << 32 << false << true << "";
+        QTest::newRow("jump, content said")
+            << int(A::Jumped) << int(T::Marble) << 9 << false << true << "あと 9個";
+        QTest::newRow("dead end, content said") << int(A::Jumped) << int(T::Marble) << 2 << true
+                                                << true << "あと 2個、もう跳べる玉がありません";
+        QTest::newRow("refused, content said") << int(A::NoJumpOpen) << int(T::Marble) << 32
+                                               << false << true << "跳べる先がありません";
     }
     void newsWords() {
         QFETCH(int, answer);
         QFETCH(int, tile);
         QFETCH(int, remaining);
         QFETCH(bool, deadEnd);
+        QFETCH(bool, contentSaid);
         QFETCH(QString, said);
         const quorvel::ClickNews news{38,
                                       quorvel::Grid::Cross,
@@ -498,15 +572,15 @@ private slots:
                                       static_cast<quorvel::Tile>(tile),
                                       remaining,
                                       deadEnd};
-        QCOMPARE(ClickNewsWords(news), said);
+        QCOMPARE(ClickNewsWords(news, contentSaid), said);
     }
 
     void pickUpByMouseIsHeardAndPutBackByPress() {
         Run(*window_, QStringLiteral("click 38"));
         HOLE_AT(cell, 1, 3);
-        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
+        QCOMPARE(Content(cell), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
-        QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QTRY_COMPARE(Content(cell), QStringLiteral("グラス玉"));
         QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
     }
 
@@ -523,7 +597,7 @@ private slots:
         QVERIFY(pressed);
         QTest::qWait(50);
         QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
-        QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
+        QCOMPARE(Content(cell), QStringLiteral("グラス玉"));
     }
 
     void spanishOpeningMessageIsAnAlertWithItsText() {
@@ -538,9 +612,9 @@ private slots:
                             QString::fromUtf8(quorvel::kOpeningMessage)));
         // The opening click, by a press, takes the marble off.
         HOLE_AT(corner, 0, 0);
-        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行"));
+        QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行、グラス玉"));
         Press(corner);
-        QTRY_COMPARE(corner->text(QAccessible::Description), QStringLiteral("空き穴"));
+        QTRY_COMPARE(Content(corner), QStringLiteral("空き穴"));
     }
 
     void aboutDialogNamesItsPicture() {

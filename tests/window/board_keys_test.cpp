@@ -218,7 +218,14 @@ private slots:
     void afterTheSpanishMessageTheFocusIsOnTheBoard() {
         QAccessible::setActive(true);
         cells_[K(5, 3)]->setFocus();
+        // Never by way of Exit, which a screen reader would say.
+        QList<QWidget*> focused;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this,
+                    [&focused](QWidget*, QWidget* now) { focused << now; });
         QStringList shown = window_test::Run(*window_, QStringLiteral("spanish"));
+        disconnect(watch);
+        QVERIFY2(!focused.contains(exit_), "the focus went by Exit");
         QCOMPARE(shown.size(), 1);
         const std::vector<ImageCell*> square = Cells(*window_, "Image2");
         // Grid column and row 2: "0列 0行". The window's own focus, which
