@@ -52,6 +52,9 @@ sys.argv = ["orca", "--debug-file", log]
 sys.exit(launcher["main"]())
 """ % ORCA
 
+# What the start-up above replaces in Orca's launcher.
+LAUNCHER_HOOKS = ("main", "setProcessName", "otherOrcas")
+
 # Where the system lets an ordinary user make one, the test's Orca runs in a
 # user and process namespace of its own, with its own /proc: it sees none of
 # the machine's processes, and whatever it starts ends with it. A chroot
@@ -114,6 +117,15 @@ def missing():
             return f"{path} is not installed (Debian's orca, speech-dispatcher, at-spi2-core)"
     if not os.path.isdir(SPEECH_CONFIG):
         return f"{SPEECH_CONFIG} is missing"
+    # The name of its own is what keeps the test's Orca and the player's
+    # apart, namespaces or not: the player's `orca --replace` kills any
+    # process of the user named "orca", wherever it runs.
+    with open(ORCA, encoding="utf-8", errors="replace") as f:
+        launcher = f.read()
+    hooks = [name for name in LAUNCHER_HOOKS if not re.search(rf"^def {name}\(", launcher, re.MULTILINE)]
+    if hooks:
+        return (f"this Orca's {ORCA} has no {' or '.join(hooks)} to replace, so the test's "
+                "Orca cannot run under a name of its own beside the player's")
     return None
 
 
