@@ -1,9 +1,10 @@
 """The help window heard whole with the screen reader Orca, the keys alone,
 checked by what Orca says (its debug log): say-all reads the help from the
 top to its end, the three pictures as their alternative texts in their
-places, and the game complains of nothing when it ends; Tab reaches a link
-of the contents, Return follows it, and Tab then goes on from the topic it
-led to, link by link, to the solution's link, which Return follows.
+places, and the game complains of nothing when it ends; Down reads the line
+below the title; Tab reaches a link of the contents, Return follows it, and
+Tab then goes on from the topic it led to, link by link, to the solution's
+link, which Return follows.
 
 Without Orca (or its speech server) the test is skipped, saying why."""
 
@@ -124,6 +125,15 @@ def listen(desktop, args, orca):
             found = read.find(piece, at)
             assert found >= 0, f"say-all did not read {piece!r} after {read[max(0, at - 200):at]!r}"
             at = found + len(piece)
+
+    with desktop.step("help-by-the-arrow-keys"):
+        # The title, then the line below it: the start of the help's first
+        # paragraph, as far as the window's width lets the line run.
+        title = re.sub(r"<[^>]*>", "", re.search(r"<h1>(.*?)</h1>", html).group(1))
+        press("ctrl+Home", "the title", lambda line: line.strip() == title)
+        first = re.sub(r"<[^>]*>", "", re.search(r"<p>(.*?)</p>", html, re.S).group(1))
+        press("Down", "the first line of the help's first paragraph",
+              lambda line: len(line.strip()) > len(title) and first.startswith(line.strip()))
 
     with desktop.step("tab-after-a-followed-link"):
         desktop.key("ctrl+Home")
