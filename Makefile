@@ -20,13 +20,14 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) dpkg-dev file
 TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 python3 procps xvfb xauth openbox xdotool x11-utils imagemagick \
                 dbus-daemon dbus-x11 locales libc-l10n \
-                clang libclang-rt-14-dev valgrind \
+                clang libclang-rt-dev valgrind \
                 desktop-file-utils appstream lintian dpkg-dev file \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
                 dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
-                sway grim weston orca speech-dispatcher
+                sway grim weston mutter gnome-shell kwin-wayland kwin-style-breeze \
+                orca speech-dispatcher
 
-.PHONY: run test bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
+.PHONY: run test test-debian13 test-debian12 bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 
 deps-run:
 	@scripts/ensure-packages.sh $(RUN_PACKAGES)
@@ -61,6 +62,15 @@ test: deps-test
 	  ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml \
 	    --test-output-size-passed 1000000 --test-output-size-failed 1000000 || status=$$?; \
 	  python3 $(CURDIR)/tests/skip_reasons.py ctest-results.xml; exit $$status
+
+# The same on a fresh Debian 13 or Debian 12 tree made for the run and
+# removed after it (needs root or sudo, 5 GiB of disk, and 0.5 GiB of
+# downloads, which /var/cache/quorvel-<release> keeps for the next run).
+test-debian13:
+	@scripts/test-fresh-debian.sh trixie
+
+test-debian12:
+	@scripts/test-fresh-debian.sh bookworm
 
 bench: deps-test
 	@$(MAKE) build

@@ -41,7 +41,9 @@ void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) 
         view.ClearLog();
         Game game(view, start);
         game.CellClick(k, quorvel::Grid::Cross);
-        benchmark::DoNotOptimize(game.State().selection);
+        // DoNotOptimize takes a value it may change: a copy, not the game's own.
+        auto selection = game.State().selection;
+        benchmark::DoNotOptimize(selection);
         benchmark::ClobberMemory();
     }
 }

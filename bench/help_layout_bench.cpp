@@ -163,10 +163,10 @@ int main(int argc, char* argv[]) {
         // many marks as one may carry, every direction control the document
         // may hold, Hebrew words.
         {label("tables %d deep, 8 cells of %zu: letters under %zu marks each", help::kMaxTableDepth,
-               help::kMaxTableTextChars / 8, help::kMaxMarksInARow),
+               help::kMaxTableTextChars / 8, help::kMaxJoinedToALetter),
          TableTree(help::kMaxTableDepth, 2,
-                   Repeat("a" + Repeat("\u0301", help::kMaxMarksInARow),
-                          help::kMaxTableTextChars / 8 / (help::kMaxMarksInARow + 1)))},
+                   Repeat("a" + Repeat("\u0301", help::kMaxJoinedToALetter),
+                          help::kMaxTableTextChars / 8 / (help::kMaxJoinedToALetter + 1)))},
         {label("tables %d deep, 8 cells of %zu: %zu direction controls in all, Hebrew",
                help::kMaxTableDepth, help::kMaxTableTextChars / 8, help::kMaxBidiControls),
          TableTree(help::kMaxTableDepth, 2,

@@ -50,8 +50,15 @@ int main(int argc, char* argv[]) {
         viewer.grab();
     }
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%s: %s after %.1f ms, %ld kB resident\n", argv[1],
+    // A resize lays the whole text out again at the new width.
+    clock.restart();
+    if (fault.isEmpty()) {
+        viewer.resize(viewer.width() - 100, viewer.height());
+        QApplication::processEvents();
+        viewer.grab();
+    }
+    std::printf("%s: %s after %.1f ms, resized in %.1f ms, %ld kB resident\n", argv[1],
                 fault.isEmpty() ? "shown" : qPrintable("refused: " + fault), ms,
-                ResidentKilobytes());
+                double(clock.nsecsElapsed()) / 1e6, ResidentKilobytes());
     return 0;
 }

@@ -14,6 +14,17 @@ text-chunks     one 16 x 16 picture carrying 135 compressed text chunks of
 truncated       100 pictures declaring 2048 x 2048, cut off after 12 KB
 bad-checksum    100 pictures whose data chunk has a wrong checksum
 proc-maps       a help file that is a link to /proc/self/maps
+png-surplus     100 names (hard links) of one 1 x 1 picture whose data stream
+                goes on for 1 GiB (1 MB on disk)
+emoji           65,520 x U+1F468 in eight paragraphs
+emoji-joined    the same emoji, each joined to the next by a ZWJ
+emoji-cells     32 table cells (4 rows of 8) of 64 emoji + ZWJ
+selectors       eight paragraphs of a letter and 8,190 variation selectors
+                (U+E0100)
+marks-joined    eight marks and a ZWJ, over and over, on one letter
+emoji-plain     the emoji file's text as plain text, one paragraph a line
+emoji-at-limit  224 emoji in one paragraph, and 32 more in table cells,
+                as many as a help file may hold
 """
 
 import os
@@ -102,9 +113,63 @@ def proc_maps(folder):
     os.symlink("/proc/self/maps", os.path.join(folder, "pelq.hlp"))
 
 
+def png_surplus(folder):
+    """The row (a filter byte and a black pixel) and then 1 GiB of zeros,
+    all in one data stream."""
+    stream = zlib.compressobj(9)
+    zeros = bytes(1 << 20)
+    data = b"".join(stream.compress(zeros) for _ in range(1024)) + stream.flush()
+    ihdr = chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
+    write(folder, "p0.png", b"\x89PNG\r\n\x1a\n" + ihdr + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+    for i in range(1, 100):
+        os.link(os.path.join(folder, "p0.png"), os.path.join(folder, f"p{i}.png"))
+    write(folder, "pelq.hlp", page("".join(f'<img src="p{i}.png">' for i in range(100))))
+
+
+MAN = "\U0001F468"
+
+
+def paragraphs(text):
+    return page("".join(f"<p>{text}</p>" for _ in range(8)))
+
+
+def emoji(folder):
+    write(folder, "pelq.hlp", paragraphs(MAN * 8190))
+
+
+def emoji_joined(folder):
+    write(folder, "pelq.hlp", paragraphs((MAN + "\u200d") * 4095))
+
+
+def emoji_cells(folder):
+    cell = "<td>" + (MAN + "\u200d") * 64 + "</td>"
+    rows = "".join("<tr>" + cell * 8 + "</tr>" for _ in range(4))
+    write(folder, "pelq.hlp", page("<table>" + rows + "</table>"))
+
+
+def selectors(folder):
+    write(folder, "pelq.hlp", paragraphs("a" + "\U000E0100" * 8190))
+
+
+def marks_joined(folder):
+    write(folder, "pelq.hlp", paragraphs("a" + ("\u0301" * 8 + "\u200d") * 800))
+
+
+def emoji_plain(folder):
+    write(folder, "pelq.hlp", "\n".join([MAN * 8190] * 8))
+
+
+def emoji_at_limit(folder):
+    cells = "".join(f"<tr><td>{MAN}</td></tr>" for _ in range(32))
+    write(folder, "pelq.hlp", page(f"<p>{MAN * 224}</p><table>{cells}</table>"))
+
+
 ATTACKS = {"bidi-tables": bidi_tables, "plain-cells": plain_cells, "combining": combining,
            "text-chunks": text_chunks, "truncated": truncated, "bad-checksum": bad_checksum,
-           "proc-maps": proc_maps}
+           "proc-maps": proc_maps, "png-surplus": png_surplus, "emoji": emoji,
+           "emoji-joined": emoji_joined, "emoji-cells": emoji_cells, "selectors": selectors,
+           "marks-joined": marks_joined, "emoji-plain": emoji_plain,
+           "emoji-at-limit": emoji_at_limit}
 
 
 def main():
@@ -116,4 +181,6 @@ def main():
         print(folder, os.path.getsize(os.path.join(folder, "pelq.hlp")) if name != "proc-maps" else "")
 
 
-main()
+if __name__ == "__main__":
+    main()
+

@@ -91,7 +91,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   if [ -x "$bin/victory_soak" ]; then
     echo
     echo "Won games one after another in the real window, on this X server:"
-    QT_QPA_PLATFORM=xcb "$bin/victory_soak" 1200
+    QT_QPA_PLATFORM=xcb "$bin/victory_soak" 1000
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$bin/victory_soak" 1000
   fi
 } 2>&1 | tee "$tmp/out"
 

@@ -54,6 +54,15 @@ GridCell CellOfIndex(int k, Grid grid) {
     return {k % width, k / width};
 }
 
+GridCell NextHole(BoardType type, GridCell from, Step step) {
+    // The holes of every row and every column of a layout lie side by side,
+    // so the neighbour that way is the next hole or there is none.
+    const int dc = step == Step::Left ? -1 : step == Step::Right ? 1 : 0;
+    const int dr = step == Step::Up ? -1 : step == Step::Down ? 1 : 0;
+    const GridCell next{from.col + dc, from.row + dr};
+    return IsPlayingCell(LayoutOf(type), next.col, next.row) ? next : from;
+}
+
 SelectionState SelectionAfterSetUp(BoardType type) {
     return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
 }

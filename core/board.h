@@ -86,6 +86,13 @@ struct GridCell {
 // Cell k = col + width * row of `grid`, k in 0 .. width * width - 1.
 GridCell CellOfIndex(int k, Grid grid);
 
+// The four ways the keyboard's cursor steps on a board.
+enum class Step { Left, Right, Up, Down };
+
+// The hole next to hole `from` of the board `type` in the direction `step`:
+// `from` itself where no hole lies that way (the board's edge).
+GridCell NextHole(BoardType type, GridCell from, Step step);
+
 // What a restart leaves in `selection` once its set-up is drawn (and, on the
 // Spanish board, once the opening message is closed): the Spanish board waits
 // for the marble to take off, the others for a pick-up.

@@ -110,25 +110,31 @@ void Game::CellClick(int k, Grid grid) {
         s.board.Set(at.col, at.row, CellState::Hole);
         s.selection = SelectionState::Idle;
         PaintTileOf(at);
+        Tell(at, ClickAnswer::FirstMarbleOff);
         return;
 
     case SelectionState::Idle:
-        if (cell != CellState::Marble || !CanMove(at)) return;
+        if (cell != CellState::Marble) return Tell(at, ClickAnswer::EmptyHole);
+        if (!CanMove(at)) return Tell(at, ClickAnswer::NoJumpOpen);
         s.selection = SelectionState::Selected;
         s.selRow = at.row;
         s.selCol = at.col;
         PaintTileOf(at);
+        Tell(at, ClickAnswer::PickedUp);
         return;
 
     case SelectionState::Selected:
         if (cell == CellState::Hole) {
-            if (IsJumpTarget(at)) Jump(at);
+            if (IsJumpTarget(at))
+                Jump(at);
+            else
+                Tell(at, ClickAnswer::NoLandingHere);
             return;
         }
-        if (at == GridCell{s.selCol, s.selRow}) {
-            s.selection = SelectionState::Idle;
-            PaintTileOf(at);
-        }
+        if (at != GridCell{s.selCol, s.selRow}) return Tell(at, ClickAnswer::AnotherPickedUp);
+        s.selection = SelectionState::Idle;
+        PaintTileOf(at);
+        Tell(at, ClickAnswer::PutBack);
         return;
     }
 }
@@ -148,9 +154,31 @@ void Game::Jump(GridCell to) {
     AppendMoveRecord(from.col - 2, from.row - 2, to.col - 2, to.row - 2);
     s.remaining -= 1;
     view_.SetCountCaption(CountCaption(s.remaining));
+    // Told before the victory dialog opens: the dialog speaks for itself.
+    Tell(to, ClickAnswer::Jumped);
 
     // The dialog is modal: this click ends only once the player closes it.
     if (s.remaining == 1) view_.ShowVictoryDialog();
+}
+
+bool Game::AnyJumpOpen() const {
+    const Layout& layout = LayoutOf(state_.boardType);
+    for (int row = 0; row < layout.gridWidth; ++row)
+        for (int col = 0; col < layout.gridWidth; ++col)
+            if (state_.board.At(col, row) == CellState::Marble && CanMove({col, row})) return true;
+    return false;
+}
+
+void Game::Tell(GridCell cell, ClickAnswer answer) {
+    const BoardType type = state_.boardType;
+    const int k = cell.col + GridWidthOf(type) * cell.row;
+    // Only a click that takes a marble off can leave the board stuck.
+    const bool tookOff = answer == ClickAnswer::Jumped || answer == ClickAnswer::FirstMarbleOff;
+    const bool deadEnd = tookOff && state_.remaining > 1 && !AnyJumpOpen();
+    // Every told cell is a hole of the board, so it has a tile.
+    const std::optional<Tile> tile = TileOfCell(type, state_.board, PickedUpOf(state_), k);
+    view_.TellClick(
+        {k, GridOf(type), answer, tile.value_or(Tile::Hole), state_.remaining, deadEnd});
 }
 
 void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {
@@ -172,6 +200,7 @@ std::vector<Tile> TilesOfRestart(BoardType type) {
         void ShowRecord(const std::string&, std::size_t) override {}
         void ShowMessage(const std::string&) override {}
         void ShowVictoryDialog() override {}
+        void TellClick(const ClickNews&) override {}
         std::vector<std::optional<Tile>> tiles;
     } unseen;
     Game game(unseen);

@@ -75,6 +75,10 @@ public:
 
 private:
     void Jump(GridCell to);
+    // Whether any marble on the board has a jump open.
+    bool AnyJumpOpen() const;
+    // Tells the view what the click on `cell`, a hole, came to.
+    void Tell(GridCell cell, ClickAnswer answer);
     // Orders cell `cell` of the grid in play painted with the tile the state
     // now gives it.
     void PaintTileOf(GridCell cell);

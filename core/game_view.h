@@ -23,6 +23,31 @@ struct BoardDrawing {
     std::vector<std::optional<Tile>> tiles;
 };
 
+// What a click on a hole came to. The board shows it at a glance; a player
+// who cannot see it is told.
+enum class ClickAnswer {
+    PickedUp,         // the marble can jump and is picked up
+    PutBack,          // the picked-up marble is put down again
+    Jumped,           // the picked-up marble jumped into this hole
+    FirstMarbleOff,   // the Spanish board's opening click took this marble off
+    EmptyHole,        // refused: no marble here, and none is picked up
+    NoJumpOpen,       // refused: this marble has no jump open
+    AnotherPickedUp,  // refused: another marble is picked up
+    NoLandingHere,    // refused: the picked-up marble cannot land in this hole
+};
+
+// A click on hole k of `grid` and what it came to: the tile the hole shows
+// now, the count after it (`remaining`), and whether the board is left at a
+// dead end, with two or more marbles and no jump open.
+struct ClickNews {
+    int k;
+    Grid grid;
+    ClickAnswer answer;
+    Tile tile;
+    int remaining;
+    bool deadEnd;
+};
+
 class GameView {
 public:
     virtual ~GameView() = default;
@@ -47,6 +72,11 @@ public:
 
     // Open the victory dialog modally; returns once the player has closed it.
     virtual void ShowVictoryDialog() = 0;
+
+    // Tell what a click on a hole came to, once the click's paints, record
+    // and caption are ordered and before any dialog it opens. Clicks that
+    // reach no hole are not told.
+    virtual void TellClick(const ClickNews& news) = 0;
 };
 
 }  // namespace quorvel

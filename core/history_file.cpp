@@ -1,16 +1,15 @@
 #include "history_file.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "text_rules.h"
 #include "visible_text.h"
@@ -25,52 +24,22 @@ constexpr const char* kUnnamedFolder = "現在のフォルダーの";
 constexpr const char* kSaved = "に保存しました";
 constexpr const char* kNotSaved = "を保存できませんでした。\n";
 
-std::size_t CharacterCount(std::string_view utf8) {
-    std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
+// The current folder's name now, if it still is the folder `saved` (the
+// one the save went to): empty where it cannot be told.
+std::string FolderNameNow(const FileDescriptor& saved) {
+    std::error_code ec;
+    const std::string name = std::filesystem::current_path(ec).string();
+    struct stat there {
+    }, here{};
+    if (ec || ::fstat(saved.Number(), &there) != 0 || ::stat(".", &here) != 0 ||
+        there.st_dev != here.st_dev || there.st_ino != here.st_ino)
+        return {};
+    return name;
 }
 
-// The name as VisibleText shows it, cut into the pieces it shows one by one:
-// a lead byte with its continuation bytes, so that no character and no
-// escape is ever cut in two.
-std::vector<std::string> ShownPieces(std::string_view name) {
-    std::vector<std::string> pieces;
-    while (!name.empty()) {
-        std::size_t end = 1;
-        while (end < name.size() && end < 4 &&
-               (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-            ++end;
-        pieces.push_back(VisibleText(name.substr(0, end)));
-        name.remove_prefix(end);
-    }
-    return pieces;
-}
-
-// A message box is at most as wide as the screen; on the smallest screens
-// the game fits, 80 characters of the default font and the rest of the
-// sentence take about two thirds of it. Names of wide characters may take
-// more, but a line can break between any two of them. What is cut is the
-// middle: the start says where the folder is, the end which one it is, and
-// the file's own name comes after it.
-std::string ShownFolder(const std::string& folder) {
-    std::string whole = VisibleText(folder);
-    if (CharacterCount(whole) <= kShownFolderLength) return whole;
-    const std::vector<std::string> pieces = ShownPieces(folder);
-    std::string head, tail;
-    std::size_t length = 1;  // the "…"
-    std::size_t first = 0, last = pieces.size();
-    for (; first < last && length + CharacterCount(pieces[first]) <= 1 + kShownFolderLength / 2;
-         ++first) {
-        head += pieces[first];
-        length += CharacterCount(pieces[first]);
-    }
-    for (; last > first && length + CharacterCount(pieces[last - 1]) <= kShownFolderLength;
-         --last) {
-        tail.insert(0, pieces[last - 1]);
-        length += CharacterCount(pieces[last - 1]);
-    }
-    return head + "…" + tail;
+std::string ShownPlace(const std::string& folder) {
+    return folder.empty() ? std::string(kUnnamedFolder) + kHistoryFileShownName
+                          : JoinFolderAndName(VisibleText(folder), '/', kHistoryFileShownName);
 }
 
 bool IsJapanese(const char* localeName) {
@@ -94,12 +63,10 @@ bool ReasonIn(const char* name, int err, std::string& text) {
 
 std::string HistoryFileText(const std::string& record) { return record + "\r\n"; }
 
-std::string SavedMessage(const std::string& folder) {
-    return JoinFolderAndName(ShownFolder(folder), '/', kHistoryFileShownName) + kSaved;
-}
+std::string SavedMessage(const std::string& folder) { return ShownPlace(folder) + kSaved; }
 
 std::string NotSavedMessage(const std::string& folder, const std::string& reason) {
-    return JoinFolderAndName(ShownFolder(folder), '/', kHistoryFileShownName) + kNotSaved + reason;
+    return ShownPlace(folder) + kNotSaved + reason;
 }
 
 std::string ReasonText(int err) {
@@ -122,24 +89,21 @@ std::string NotARegularFileText() {
 }
 
 SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer) {
-    std::error_code ec;
-    const std::string folder = std::filesystem::current_path(ec).string();
-    if (ec) {
-        const char* where =
-            ec == std::errc::no_such_file_or_directory ? kRemovedFolder : kUnnamedFolder;
-        return {false,
-                where + std::string(kHistoryFileShownName) + kNotSaved + ReasonText(ec.value())};
-    }
-    // The message has to say where the file went. A folder deeper than the
-    // system can name in one piece cannot be shown as that place, nor the file
-    // found again by its full name: refuse before anything is written.
-    if (folder.size() + 1 + std::strlen(kHistoryFileName) + 1 > PATH_MAX)
-        return {false, NotSavedMessage(folder, ReasonText(ENAMETOOLONG))};
-
-    const int err = SaveFileCarefully(kHistoryFileName, HistoryFileText(record), writer);
-    if (err == kNotARegularFile) return {false, NotSavedMessage(folder, NotARegularFileText())};
-    if (err != 0) return {false, NotSavedMessage(folder, ReasonText(err))};
-    return {true, SavedMessage(folder)};
+    const FileDescriptor folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // A folder already removed takes no new file: said before anything is
+    // tried, since it has no name to show.
+    struct stat seen {};
+    if (folder && ::fstat(folder.Number(), &seen) == 0 && seen.st_nlink == 0)
+        return {false, kRemovedFolder + std::string(kHistoryFileShownName) + kNotSaved +
+                           ReasonText(ENOENT)};
+    const int err =
+        folder ? SaveFileCarefully(folder, kHistoryFileName, HistoryFileText(record), writer)
+               : errno;
+    // Named after the save: the folder may have been renamed meanwhile.
+    const std::string where = folder ? FolderNameNow(folder) : std::string();
+    if (err == kNotARegularFile) return {false, NotSavedMessage(where, NotARegularFileText())};
+    if (err != 0) return {false, NotSavedMessage(where, ReasonText(err))};
+    return {true, SavedMessage(where)};
 }
 
 }  // namespace quorvel

@@ -1,7 +1,6 @@
 // The history file: the move record written out as "pelq.hst".
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "careful_save.h"
@@ -16,11 +15,10 @@ inline constexpr const char* kHistoryFileShownName = "PELQ.HST";
 std::string HistoryFileText(const std::string& record);
 
 // "<folder>/PELQ.HSTに保存しました" (one "/" only, also for the root). The
-// folder is shown as VisibleText shows it, and one longer than
-// kShownFolderLength characters loses its middle to "…", so that the end of
-// the message always fits the box.
+// folder is shown whole, however long, as VisibleText shows it: the message
+// box wraps what does not fit on one line. An empty folder, one that could
+// not be named, is said as "現在のフォルダーの" (the current folder's) instead.
 std::string SavedMessage(const std::string& folder);
-inline constexpr std::size_t kShownFolderLength = 80;
 
 // "<folder>/PELQ.HSTを保存できませんでした。" and the reason on a line of its
 // own; the folder is shown as in SavedMessage.
@@ -41,9 +39,13 @@ struct SaveResult {
 };
 
 // Saves the record as "pelq.hst" in the current directory, as
-// SaveFileCarefully writes a file. A current directory that cannot be named
-// (removed, or its full name longer than PATH_MAX) is a failure too, and the
-// message then says what is known of it. Never throws.
+// SaveFileCarefully writes a file: wherever a plain open of that name would
+// write, a folder deeper than PATH_MAX too. A current directory already
+// removed is a failure, as it is for a plain open. The message names the
+// folder as it is called once the save is done, so a folder renamed
+// meanwhile is named by its new name; where that name cannot be told (or
+// the current directory is no longer the folder saved in) it says "the
+// current folder" instead. Never throws.
 SaveResult SaveHistoryFile(const std::string& record, const BlockWriter& writer = {});
 
 }  // namespace quorvel

@@ -58,12 +58,21 @@ inline constexpr std::size_t kMaxTextChars = 65536;
 // marks, right-to-left runs and their controls) costs several times what
 // plain text does.
 inline constexpr std::size_t kMaxTableTextChars = 4096;
-// Combining marks in a row (on one letter), and controls of the writing
-// direction in the whole document: each run they open is shaped on its own.
-// Real text piles two or three marks on a letter; the game's help has no
-// mark and no control.
-inline constexpr std::size_t kMaxMarksInARow = 8;
+// Code points joined to one letter, and controls of the writing direction
+// in the whole document: each run they open is shaped on its own. Joined
+// is whatever the layout shapes as one cluster with the letter (marks,
+// variation selectors, tag characters, joiners, the jamo of a Hangul
+// syllable; the emoji a joiner binds in cost only their joiner): the
+// longest emoji sequence has 6, real text piles two or three marks on a
+// letter; the game's help has none and no control.
+inline constexpr std::size_t kMaxJoinedToALetter = 8;
 inline constexpr std::size_t kMaxBidiControls = 64;
+// Emoji and the other code points drawn as pictures from a colour font,
+// in the whole document and in all tables together: where such a font is
+// installed, each costs the layout some hundred times what a letter does,
+// and in a table several times that again.
+inline constexpr std::size_t kMaxEmoji = 256;
+inline constexpr std::size_t kMaxTableEmoji = 32;
 // Bytes of one attribute value that is text (link targets, anchor names,
 // picture names, alternative text).
 inline constexpr std::size_t kMaxAttributeBytes = 256;
@@ -80,6 +89,12 @@ inline constexpr std::size_t kMaxPictures = 100;
 inline constexpr std::int64_t kMaxPictureBytes = 1024 * 1024;
 inline constexpr int kMaxPictureSide = 2048;
 inline constexpr std::int64_t kMaxPicturePixels = 4 * 1024 * 1024;
+// What the decoder inflates for the pictures' rows, all pictures together:
+// a picture's data stream may inflate to a thousand times its file (a
+// gigabyte from a megabyte), but the decoder inflates only what the rows
+// its header states take, and stops there. 8-bit RGBA at every pixel of
+// kMaxPicturePixels fits; deeper samples cost their bytes.
+inline constexpr std::int64_t kMaxPictureInflatedBytes = 20 * 1024 * 1024;
 // A picture that cannot be decoded is charged its header's pixels all the
 // same, and each picture named costs at least kMinPicturePixels: a broken
 // picture costs the decoder as much time as a whole one.

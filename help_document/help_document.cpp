@@ -8,6 +8,7 @@
 
 #include "help_budget.h"
 #include "tag_scan.h"
+#include "text_clusters.h"
 
 namespace quorvel::help {
 
@@ -37,38 +38,36 @@ bool IsBidiControl(char32_t cp) {
            (cp >= 0x2066 && cp <= 0x2069);
 }
 
-// The blocks of marks that combine with the letter before them, in every
-// script: what a pile of marks on one letter is made of.
-bool IsCombiningMark(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0483 && cp <= 0x0489) ||
-           (cp >= 0x0591 && cp <= 0x05C7) || (cp >= 0x0610 && cp <= 0x061A) ||
-           (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || (cp >= 0x06D6 && cp <= 0x06ED) ||
-           (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
-           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F);
-}
-
-// What makes text slow to shape and lay out: marks piled on one letter, and
-// runs of the other direction, each of which is shaped on its own. Counted
-// over all the text of one help file, piece by piece as it comes: a pile of
-// marks may go on from one piece of text into the next.
+// What makes text slow to shape, lay out and draw: code points joined to
+// one letter, runs of the other direction, each of which is shaped on its
+// own, and emoji drawn from a colour font. Counted over all the text of one
+// help file, piece by piece as it comes: a cluster may go on from one piece
+// of text into the next.
 class ShapingCount {
 public:
     // The fault of the first limit that `text` takes the count past, or "".
-    std::string Add(std::string_view text) {
-        bool tooManyMarks = false;
+    std::string Add(std::string_view text, bool inTable = false) {
+        bool tooManyJoined = false;
+        const std::size_t emojiBefore = clusters_.Pictures();
         ForEachCodePoint(text, [&](char32_t cp) {
-            marksInARow_ = IsCombiningMark(cp) ? marksInARow_ + 1 : 0;
-            if (marksInARow_ > kMaxMarksInARow) tooManyMarks = true;
+            clusters_.Add(cp);
+            if (clusters_.Joined() > kMaxJoinedToALetter) tooManyJoined = true;
             if (IsBidiControl(cp)) ++bidiControls_;
         });
-        if (tooManyMarks) return Fault("一つの文字に付く記号が多すぎます", kMaxMarksInARow, "個");
+        if (inTable) tableEmoji_ += clusters_.Pictures() - emojiBefore;
+        if (tooManyJoined)
+            return Fault("一つの文字に付く記号が多すぎます", kMaxJoinedToALetter, "個");
         if (bidiControls_ > kMaxBidiControls)
             return Fault("文字の向きを変える制御文字が多すぎます", kMaxBidiControls, "個");
+        if (clusters_.Pictures() > kMaxEmoji) return Fault("絵文字が多すぎます", kMaxEmoji, "個");
+        if (tableEmoji_ > kMaxTableEmoji)
+            return Fault("表の中の絵文字が多すぎます", kMaxTableEmoji, "個");
         return {};
     }
 
 private:
-    std::size_t marksInARow_ = 0, bidiControls_ = 0;
+    ClusterWalk clusters_;
+    std::size_t bidiControls_ = 0, tableEmoji_ = 0;
 };
 
 std::size_t CodePoints(std::string_view utf8) {
@@ -231,7 +230,8 @@ private:
 
     bool Text(std::string_view text) {
         if (!CountChars(CodePoints(text))) return false;
-        if (std::string fault = shaping_.Add(text); !fault.empty()) return Fail(std::move(fault));
+        if (std::string fault = shaping_.Add(text, tableDepth_ > 0); !fault.empty())
+            return Fail(std::move(fault));
         AppendEscaped(out_, text, false);
         return true;
     }

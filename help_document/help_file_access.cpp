@@ -8,9 +8,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string>
 
 namespace quorvel::help {
 
@@ -60,10 +62,14 @@ bool MadeUpByTheKernel(int fd) {
     }
 }
 
-FileBytes ReadOpened(const Descriptor& fd, std::int64_t maxBytes) {
+// Reads `fd` if it is the regular file `expected` (as the descriptor that
+// named it saw it) and not one the kernel makes up.
+FileBytes ReadOpened(const Descriptor& fd, const struct stat& expected, std::int64_t maxBytes) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
-    if (!S_ISREG(info.st_mode) || MadeUpByTheKernel(fd.get())) return Status(FileBytes::NotRegular);
+    if (!S_ISREG(info.st_mode) || info.st_dev != expected.st_dev ||
+        info.st_ino != expected.st_ino || MadeUpByTheKernel(fd.get()))
+        return Status(FileBytes::NotRegular);
     if (info.st_size > maxBytes) return Status(FileBytes::TooLarge);
 
     FileBytes result;
@@ -97,41 +103,71 @@ FileBytes OpenFailed(int error) {
 
 // O_NONBLOCK: opening a pipe with no writer would otherwise wait for one.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// Naming a file opens nothing: a device's driver never sees it, a pipe's
+// writer is never let go.
+constexpr int kNameFlags = O_PATH | O_CLOEXEC;
 
-int OpenBeneathByKernel(int folder, const std::string& name) {
+// `open(flags)` opens the file to read, as named; it is first opened only
+// to name it (O_PATH), and opened to read only once that showed a regular
+// file: through the descriptor that named it, where /proc gives the way,
+// else by its name again, when it must still be the file that was named.
+template <typename Open>
+FileBytes ReadIfRegular(const Open& open, std::int64_t maxBytes) {
+    const Descriptor named(open(kNameFlags));
+    if (named.get() < 0) return OpenFailed(errno);
+    struct stat info {};
+    if (::fstat(named.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
+    if (!S_ISREG(info.st_mode)) return Status(FileBytes::NotRegular);
+    const std::string again = "/proc/self/fd/" + std::to_string(named.get());
+    Descriptor fd(::open(again.c_str(), kReadFlags));
+    if (fd.get() < 0 && errno == ENOENT) fd.reset(open(kReadFlags));
+    if (fd.get() < 0) return OpenFailed(errno);
+    return ReadOpened(fd, info, maxBytes);
+}
+
+int OpenBeneathByKernel(int folder, const std::string& name, int flags) {
     struct open_how how {};
-    how.flags = kReadFlags | O_NOFOLLOW;
+    how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return static_cast<int>(::syscall(SYS_openat2, folder, name.c_str(), &how, sizeof how));
 }
 
 // Each folder on the way is opened from the one before it, none through a
-// link; the name holds no "..", so every step goes down.
-int OpenBeneathFolderByFolder(int folder, const std::string& name) {
+// link, and every step goes down: "..", "." and "" are refused here too.
+int OpenBeneathFolderByFolder(int folder, const std::string& name, int flags) {
+    const auto goesDown = [](const std::string& step) {
+        return !step.empty() && step != "." && step != "..";
+    };
     Descriptor at(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     if (at.get() < 0) return -1;
     std::size_t start = 0;
     for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos;
          start = slash + 1) {
         const std::string step = name.substr(start, slash - start);
+        if (!goesDown(step)) {
+            errno = EXDEV;
+            return -1;
+        }
         const int next =
             ::openat(at.get(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) return -1;
         at.reset(next);
     }
-    return ::openat(at.get(), name.c_str() + start, kReadFlags | O_NOFOLLOW);
+    if (!goesDown(name.substr(start))) {
+        errno = EXDEV;
+        return -1;
+    }
+    return ::openat(at.get(), name.c_str() + start, flags | O_NOFOLLOW);
 }
 
 }  // namespace
 
 FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks) {
-    const Descriptor fd(::open(path.c_str(), kReadFlags | (followLinks ? 0 : O_NOFOLLOW)));
-    if (fd.get() < 0) {
-        const int error = errno;
-        if (!followLinks && error == ELOOP) return Status(FileBytes::NotRegular);
-        return Status(FileBytes::CannotOpen, error);
-    }
-    return ReadOpened(fd, maxBytes);
+    // A link named with O_PATH and O_NOFOLLOW is the link itself: no
+    // regular file.
+    const int nofollow = followLinks ? 0 : O_NOFOLLOW;
+    return ReadIfRegular([&](int flags) { return ::open(path.c_str(), flags | nofollow); },
+                         maxBytes);
 }
 
 HelpFolder::HelpFolder(const std::string& path)
@@ -144,10 +180,16 @@ HelpFolder::~HelpFolder() {
 FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes,
                              Walk walk) {
     if (name.empty() || name != PictureInFolder(name)) return Status(FileBytes::NotRegular);
-    const Descriptor fd(walk == Walk::Kernel ? OpenBeneathByKernel(folder, name)
-                                             : OpenBeneathFolderByFolder(folder, name));
-    if (fd.get() < 0) return OpenFailed(errno);
-    return ReadOpened(fd, maxBytes);
+    return WalkBeneath(folder, name, maxBytes, walk);
+}
+
+FileBytes WalkBeneath(int folder, const std::string& name, std::int64_t maxBytes, Walk walk) {
+    return ReadIfRegular(
+        [&](int flags) {
+            return walk == Walk::Kernel ? OpenBeneathByKernel(folder, name, flags)
+                                        : OpenBeneathFolderByFolder(folder, name, flags);
+        },
+        maxBytes);
 }
 
 FileBytes OpenPicture(int folder, const std::string& name, std::int64_t maxBytes) {

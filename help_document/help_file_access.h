@@ -18,11 +18,12 @@ struct FileBytes {
 };
 
 // Reads the file at `path` if it is a regular file of at most `maxBytes`.
-// It is opened without blocking and checked after opening, so a pipe or a
-// device put in its place meanwhile is refused too, and so is a file the
-// kernel makes up as it is read (those of /proc and /sys, which call
-// themselves regular). With followLinks false a symbolic link is refused
-// (NotRegular) rather than followed.
+// It is first opened only to be named, so a pipe or a device is refused
+// without being opened to read (a device's driver never runs), and once
+// open to read it is checked again: a pipe or a device put in its place
+// meanwhile is refused too, and so is a file the kernel makes up as it is
+// read (those of /proc and /sys, which call themselves regular). With followLinks false a symbolic
+// link is refused (NotRegular) rather than followed.
 FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks);
 
 // The help file's folder, held open for its pictures to be read beneath it
@@ -49,6 +50,11 @@ enum class Walk { Kernel, FolderByFolder };
 // link at any step and never leaving the folder, whatever is renamed or
 // swapped in meanwhile.
 FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes, Walk walk);
+
+// ReadPictureBeneath without its check of the name: only the walk stands
+// between `name` and the files outside the folder. A test seam, so that
+// the walk is seen to hold on its own.
+FileBytes WalkBeneath(int folder, const std::string& name, std::int64_t maxBytes, Walk walk);
 
 // What the help viewer reads a picture with: the open help folder, the
 // picture's name inside it and the byte limit. Tests put their own in its

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the control data of the .deb: name, version, maintainer and the
 # run-time dependencies (Qt 6 widgets, the X11 platform plugin, the fonts),
-# the Wayland plugin it recommends, and that it holds the program and the
+# the Wayland plugin it recommends, the homepage, and that it holds the program and the
 # icon at every size.
 #   check_deb.sh <package.deb> <app id>
 set -eu
@@ -15,9 +15,16 @@ echo "Maintainer: $(field Maintainer)"
 case "$(field Maintainer)" in *@*) ;; *) fail "maintainer without an address" ;; esac
 depends=$(field Depends)
 echo "Depends: $depends"
-for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-ipafont-gothic fonts-urw-base35 libc6; do
-  echo "$depends" | tr ',' '\n' | grep -q "^ *$pkg\b" || fail "Depends lacks $pkg"
+# Debian 13 renamed the Qt core library for its 64-bit time: libqt6core6t64.
+for pkg in libqt6widgets6 libqt6gui6 'libqt6core6(t64)?' qt6-qpa-plugins fonts-ipafont-gothic fonts-urw-base35 libc6; do
+  echo "$depends" | tr ',' '\n' | grep -Eq "^ *$pkg( |\$)" || fail "Depends lacks $pkg"
 done
+# The control data and the AppStream metadata name the same homepage.
+homepage=$(field Homepage)
+echo "Homepage: $homepage"
+[ -n "$homepage" ] || fail "no Homepage"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$id.metainfo.xml" |
+  grep -qF "<url type=\"homepage\">$homepage</url>" || fail "the metadata's homepage is not $homepage"
 recommends=$(field Recommends)
 echo "Recommends: $recommends"
 echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\b" || fail "Recommends lacks qt6-wayland"

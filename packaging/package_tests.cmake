@@ -15,7 +15,12 @@ set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP quorvel_deb)
 add_test(NAME package_deb_control
   COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check_deb.sh" "${deb}" "${QUORVEL_APP_ID}")
 
-add_test(NAME package_deb_lintian COMMAND lintian --fail-on error,warning "${deb}")
+# lintian leaves a temporary file of its own behind (mldbm-elf-*): it gets a
+# temporary folder in the build tree, removed once it is done.
+add_test(NAME package_deb_lintian
+  COMMAND sh -c "mkdir -p \"$1\" && t=$(mktemp -d \"$1/lintian.XXXXXX\") && status=0 &&
+                 TMPDIR=\"$t\" lintian --fail-on error,warning \"$2\" || status=$?; rm -rf \"$t\"; exit $status"
+          lintian "${scratch}/tmp" "${deb}")
 
 # Unpacked into a scratch root (dpkg-deb -x) and started under its own X
 # server: the installed program opens its window, finds its help file and exits.

@@ -13,7 +13,6 @@
 #include "cell_grid.h"
 #include "circle_shape.h"
 #include "image_cell.h"
-#include "spoken_news.h"
 
 namespace {
 
@@ -158,9 +157,6 @@ void KeepFromAssistiveTools(QWidget* widget) {
 void AnnounceCellContent(CellGrid& grid, int k) {
     if (!QAccessible::isActive() || !BoardPlaceOf(grid, k)) return;
     Announce(grid.Cell(k), QAccessible::DescriptionChanged);
-    // A screen reader hears the focused hole's change with the rest of the
-    // click's news.
-    if (grid.Cell(k)->hasFocus()) NewsOfFocusedHole(*grid.Cell(k));
 }
 
 void AnnounceBoardChange(CellGrid& grid) {

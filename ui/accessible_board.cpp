@@ -3,55 +3,16 @@
 #include <QApplication>
 #include <QMetaObject>
 
+#include "board_words.h"
 #include "cell_grid.h"
 #include "image_cell.h"
 
 using quorvel::BoardType;
 using quorvel::CellPlace;
-using quorvel::Tile;
-
-namespace {
-
-QString BoardName(BoardType type) {
-    switch (type) {
-    case BoardType::Spanish: return QStringLiteral("スペインタイプの盤");
-    case BoardType::French: return QStringLiteral("フランスタイプの盤");
-    case BoardType::English: break;
-    }
-    return QStringLiteral("イギリスタイプの盤");
-}
-
-// What the player sees in a hole: the tile it was given.
-QString ContentOf(std::optional<Tile> tile) {
-    if (!tile) return {};
-    switch (*tile) {
-    case Tile::Marble: return QStringLiteral("グラス玉");
-    case Tile::PickedUpMarble: return QStringLiteral("持ち上げたグラス玉");
-    case Tile::Hole: return QStringLiteral("空き穴");
-    case Tile::PlainWood: break;
-    }
-    return {};
-}
-
-// Counted from 0, as the help's solution and the move record count.
-QString ColumnName(int columnIndex) { return QStringLiteral("%1列").arg(columnIndex); }
-QString RowName(int rowIndex) { return QStringLiteral("%1行").arg(rowIndex); }
-
-}  // namespace
 
 std::optional<CellPlace> BoardPlaceOf(const CellGrid& grid, int k) {
     if (!grid.CellsVisible() || !grid.ShownBoard()) return std::nullopt;
     return quorvel::PlaceOfCell(*grid.ShownBoard(), k);
-}
-
-QString AccessibleBoardName(const CellGrid& grid) {
-    return grid.ShownBoard() ? BoardName(*grid.ShownBoard()) : QString();
-}
-
-QString HoleContentText(const ImageCell& cell) {
-    QAccessibleInterface* iface =
-        QAccessible::queryAccessibleInterface(const_cast<ImageCell*>(&cell));
-    return iface ? iface->text(QAccessible::Description) : QString();
 }
 
 // -- the board --------------------------------------------------------------
@@ -101,8 +62,12 @@ int AccessibleBoard::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QString AccessibleBoard::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name) return {};
-    return AccessibleBoardName(*Grid());
+    const std::optional<BoardType> board = Grid()->ShownBoard();
+    if (!board) return {};
+    if (t == QAccessible::Name) return BoardName(*board);
+    // The count, for a player who asks where the focus is.
+    if (t == QAccessible::Description) return Grid()->CountCaption();
+    return {};
 }
 
 QRect AccessibleBoard::rect() const {
@@ -114,7 +79,7 @@ QRect AccessibleBoard::rect() const {
     return all;
 }
 
-QAccessible::Role AccessibleBoard::role() const { return QAccessible::Table; }
+QAccessible::Role AccessibleBoard::role() const { return QAccessible::Grouping; }
 
 QAccessible::State AccessibleBoard::state() const {
     QAccessible::State state;
@@ -131,9 +96,11 @@ QAccessibleInterface* AccessibleBoard::cellAt(int row, int column) const {
     return nullptr;
 }
 
-QString AccessibleBoard::columnDescription(int column) const { return ColumnName(column); }
+QString AccessibleBoard::columnDescription(int column) const {
+    return QStringLiteral("%1列").arg(column);
+}
 
-QString AccessibleBoard::rowDescription(int row) const { return RowName(row); }
+QString AccessibleBoard::rowDescription(int row) const { return QStringLiteral("%1行").arg(row); }
 
 int AccessibleBoard::columnCount() const {
     return Grid()->ShownBoard() ? quorvel::PlayingAreaOf(*Grid()->ShownBoard()).columns : 0;
@@ -165,8 +132,8 @@ std::optional<CellPlace> AccessibleCell::Place() const {
 }
 
 void* AccessibleCell::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableCellInterface)
-        return static_cast<QAccessibleTableCellInterface*>(this);
+    // No table cell: a screen reader that finds one reads its whole row.
+    if (type == QAccessible::TableCellInterface) return nullptr;
     return QAccessibleWidget::interface_cast(type);
 }
 
@@ -178,8 +145,7 @@ QAccessibleInterface* AccessibleCell::parent() const {
 QString AccessibleCell::text(QAccessible::Text t) const {
     const std::optional<CellPlace> where = Place();
     if (!where) return {};
-    if (t == QAccessible::Name)
-        return ColumnName(where->column - 1) + u' ' + RowName(where->row - 1);
+    if (t == QAccessible::Name) return PlaceName(*where);
     if (t == QAccessible::Description) return ContentOf(Grid()->ShownTile(Cell()->Index()));
     return {};
 }
@@ -224,14 +190,4 @@ void AccessibleCell::doAction(const QString& action) {
             target->Click();
         },
         Qt::QueuedConnection);
-}
-
-int AccessibleCell::columnIndex() const {
-    const std::optional<CellPlace> where = Place();
-    return where ? where->column - 1 : -1;
-}
-
-int AccessibleCell::rowIndex() const {
-    const std::optional<CellPlace> where = Place();
-    return where ? where->row - 1 : -1;
 }

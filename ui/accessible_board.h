@@ -1,8 +1,12 @@
-// The board as assistive tools see it: a table named for the board in play
-// whose cells are its holes, each named by its column and row counted from 0
-// at the top-left of the board, as the help's solution and the move record
-// count them ("3列 1行"), described by what it holds, and pressed like a
-// click. Plain wood, the border and the grid not in play are no cells.
+// The board as assistive tools see it: a group named for the board in play
+// and described by the count, whose children are its holes, each named by
+// its column and row counted from 0 at the top-left of the board, as the
+// help's solution and the move record count them ("3列 1行"), described by
+// what it holds, and pressed like a click. Plain wood, the border and the
+// grid not in play are no holes. Besides, the group answers as a table
+// (its rows and columns, the hole at a place) for automation tools; it is
+// no table to a screen reader, which would read a whole row on every step
+// up or down instead of the hole the focus lands on.
 #pragma once
 
 #include <optional>
@@ -19,12 +23,6 @@ class ImageCell;
 // Where cell k of `grid` lies on the board the grid shows; none when it is
 // no hole of that board, or the grid is not in play.
 std::optional<quorvel::CellPlace> BoardPlaceOf(const CellGrid& grid, int k);
-
-// The name the table of `grid` has: the board's ("イギリスタイプの盤").
-QString AccessibleBoardName(const CellGrid& grid);
-
-// What hole `cell` holds, as its description reads ("グラス玉").
-QString HoleContentText(const ImageCell& cell);
 
 class AccessibleBoard : public QAccessibleObject, public QAccessibleTableInterface {
 public:
@@ -71,7 +69,7 @@ private:
 
 // Any image cell; one that belongs to no grid (a tile holder), or to no hole
 // of the board its grid shows, is invisible and can do nothing.
-class AccessibleCell : public QAccessibleWidget, public QAccessibleTableCellInterface {
+class AccessibleCell : public QAccessibleWidget {
 public:
     explicit AccessibleCell(ImageCell* cell);
 
@@ -87,15 +85,6 @@ public:
     QString localizedActionDescription(const QString& action) const override;
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& action) override;
-
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override;
-    int rowIndex() const override;
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
 
 private:
     ImageCell* Cell() const;

@@ -1,6 +1,5 @@
 #include "cell_grid.h"
 
-#include "accessibility.h"
 #include "image_cell.h"
 
 CellGrid::CellGrid(const char* name, const GridGeometry& geometry, QWidget* parent)
@@ -22,22 +21,22 @@ bool CellGrid::Holds(const ImageCell& cell) const {
     return cell.Index() >= 0 && cell.Index() < Size() && cells_[cell.Index()] == &cell;
 }
 
-void CellGrid::SetTile(int k, quorvel::Tile tile, const QPixmap& picture) {
+bool CellGrid::SetTile(int k, quorvel::Tile tile, const QPixmap& picture) {
     cells_[k]->SetPicture(picture);
-    if (tiles_[k] == tile) return;
+    if (tiles_[k] == tile) return false;
     tiles_[k] = tile;
-    AnnounceCellContent(*this, k);
+    return true;
 }
 
-void CellGrid::SetBoardType(quorvel::BoardType type) {
-    if (boardType_ == type) return;
+bool CellGrid::SetBoardType(quorvel::BoardType type) {
+    if (boardType_ == type) return false;
     boardType_ = type;
-    AnnounceBoardChange(*this);
+    return true;
 }
 
-void CellGrid::SetCellsVisible(bool visible) {
+bool CellGrid::SetCellsVisible(bool visible) {
     for (ImageCell* cell : cells_) cell->setVisible(visible);
-    if (cellsVisible_ == visible) return;
+    if (cellsVisible_ == visible) return false;
     cellsVisible_ = visible;
-    AnnounceBoardChange(*this);
+    return true;
 }

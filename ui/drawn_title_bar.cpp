@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -57,22 +58,37 @@ bool DrawnTitleBar::eventFilter(QObject* watched, QEvent* event) {
     // bring the dialog in front) finds it already moved.
     if (event->type() == QEvent::Show && !placed_) PlaceAboveContent();
     if (event->type() == QEvent::WindowTitleChange) update();
+    // A laid-out dialog takes its size as it is shown: the bar spans it.
+    if (event->type() == QEvent::Resize && placed_) SpanDialog();
     return QWidget::eventFilter(watched, event);
 }
 
 void DrawnTitleBar::PlaceAboveContent() {
     placed_ = true;
     const int height = this->height();
-    for (QObject* child : dialog_.children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget != nullptr && widget != this && !widget->isWindow())
-            widget->move(widget->pos() + QPoint(0, height));
+    if (QLayout* layout = dialog_.layout()) {
+        // A laid-out dialog (the message box) makes room through its
+        // layout, which places and sizes the content anew.
+        QMargins margins = layout->contentsMargins();
+        margins.setTop(margins.top() + height);
+        layout->setContentsMargins(margins);
+        layout->activate();
+    } else {
+        for (QObject* child : dialog_.children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget != nullptr && widget != this && !widget->isWindow())
+                widget->move(widget->pos() + QPoint(0, height));
+        }
+        dialog_.resize(dialog_.width(), dialog_.height() + height);
     }
-    dialog_.resize(dialog_.width(), dialog_.height() + height);
-    setGeometry(0, 0, dialog_.width(), height);
+    SpanDialog();
+    raise();
+}
+
+void DrawnTitleBar::SpanDialog() {
+    setGeometry(0, 0, dialog_.width(), height());
     auto* close = findChild<QToolButton*>();
     close->move(width() - close->width() - 2, 2);
-    raise();
 }
 
 void DrawnTitleBar::paintEvent(QPaintEvent*) {

@@ -12,7 +12,8 @@ class QDialog;
 // dialog is shown frameless under this bar instead: its title, a close button
 // and nothing else; dragging the bar moves the dialog. The bar sits above the
 // dialog's content as a frame would: the window grows by the bar's height and
-// the content keeps its place below it. Everywhere else (X11, a compositor
+// the content keeps its place below it (a laid-out dialog, such as the
+// message box, gets the room from its layout). Everywhere else (X11, a compositor
 // that draws the decorations itself) nothing changes.
 class DrawnTitleBar : public QWidget {
 public:
@@ -28,6 +29,7 @@ protected:
 private:
     explicit DrawnTitleBar(QDialog& dialog);
     void PlaceAboveContent();
+    void SpanDialog();
 
     QDialog& dialog_;
     bool placed_ = false;

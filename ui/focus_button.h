@@ -13,4 +13,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The button is drawn with a palette of the colours its own has, shared
+    // by every button of those colours (see the .cpp).
+    void initStyleOption(QStyleOptionButton* option) const override;
 };

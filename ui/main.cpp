@@ -15,6 +15,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     DisplayFound();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    // Every window names the desktop entry it belongs to, so that a desktop
+    // shows the entry's name and icon for it: the Wayland app id, and under
+    // X11 the application id property where the toolkit sets one (the
+    // window class, "Quorvel", is the entry's StartupWMClass).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quorvel.Quorvel"));
     // The main window's pictures are read or drawn on other threads while
     // this one looks up the fonts and builds the window.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "accessibility.h"
 #include "background_area.h"
 #include "board_keys.h"
+#include "board_words.h"
 #include "cell_grid.h"
 #include "circle_shape.h"
 #include "about_dialog.h"
@@ -27,6 +29,7 @@
 #include "help/app_help_file.h"
 #include "help/common_dialog.h"
 #include "spoken_news.h"
+#include "text_rules.h"
 #include "tile.h"
 #include "twips.h"
 #include "window_pictures.h"
@@ -184,7 +187,7 @@ void MainWindow::CreateGrids() {
         connect(GridNamed(grid), &CellGrid::CellClicked, this,
                 [this, grid](int k) { game_.CellClick(k, grid); });
     // The board in the focus order, for a player with a screen reader.
-    new BoardKeys(exitButton_, initializeButton_, {crossGrid_, squareGrid_}, this);
+    boardKeys_ = new BoardKeys(exitButton_, initializeButton_, {crossGrid_, squareGrid_}, this);
 }
 
 void MainWindow::CreateMenus() {
@@ -242,22 +245,34 @@ const QPixmap& MainWindow::TileOf(Tile tile) { return pictures_->Tile(tile); }
 void MainWindow::DrawBoard(const quorvel::BoardDrawing& drawing) {
     CellGrid* shown = GridNamed(drawing.grid);
     CellGrid* hidden = shown == crossGrid_ ? squareGrid_ : crossGrid_;
-    shown->SetBoardType(drawing.board);
-    shown->SetCellsVisible(true);
-    hidden->SetCellsVisible(false);
+    // A player on the board stays there when it changes: hiding the focused
+    // hole would send the focus to Exit, where Space quits.
+    const bool onBoard = boardKeys_->BoardHasFocus();
+    const bool otherBoard = shown->SetBoardType(drawing.board);
+    const bool cameIntoPlay = shown->SetCellsVisible(true);
+    if (hidden->SetCellsVisible(false)) AnnounceBoardChange(*hidden);
+    if (otherBoard || cameIntoPlay) AnnounceBoardChange(*shown);
     for (int k = 0; k < shown->Size() && k < static_cast<int>(drawing.tiles.size()); ++k)
         if (const std::optional<Tile> tile = drawing.tiles[k])
-            shown->SetTile(k, *tile, TileOf(*tile));
-    NewsOfNewBoard(*shown);
+            if (shown->SetTile(k, *tile, TileOf(*tile))) AnnounceCellContent(*shown, k);
+    if (onBoard) boardKeys_->FocusBoard();
+    // The set-up gave the caption first.
+    TellAssistiveTools(*this,
+                       BoardName(drawing.board) + QStringLiteral("、") + shown->CountCaption());
 }
 
 void MainWindow::PaintCell(int k, quorvel::Grid grid, Tile tile) {
-    GridNamed(grid)->SetTile(k, tile, TileOf(tile));
+    CellGrid* painted = GridNamed(grid);
+    if (painted->SetTile(k, tile, TileOf(tile))) AnnounceCellContent(*painted, k);
 }
 
 void MainWindow::SetCountCaption(const std::string& caption) {
     countLabel_->setText(QString::fromStdString(caption));
-    NewsOfCount(countLabel_->text(), *countLabel_);
+    for (CellGrid* grid : {crossGrid_, squareGrid_}) grid->SetCountCaption(countLabel_->text());
+}
+
+void MainWindow::TellClick(const quorvel::ClickNews& news) {
+    TellAssistiveTools(*this, ClickNewsWords(news));
 }
 
 void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
@@ -265,7 +280,9 @@ void MainWindow::ShowRecord(const std::string& text, std::size_t caret) {
 }
 
 void MainWindow::ShowMessage(const std::string& text) {
-    ::ShowMessage(this, QString::fromStdString(text));
+    // A player on the keyboard starts the Spanish board with Space, not a click.
+    const bool keys = QAccessible::isActive() && text == quorvel::kOpeningMessage;
+    ::ShowMessage(this, keys ? OpeningMessageForKeys() : QString::fromStdString(text));
 }
 
 void MainWindow::ShowVictoryDialog() { VictoryDialog::ShowModal(this); }

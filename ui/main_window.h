@@ -12,6 +12,7 @@
 #include "record_box.h"
 
 class BackgroundArea;
+class BoardKeys;
 class CellGrid;
 class CircleShape;
 class CommonDialog;
@@ -47,6 +48,7 @@ public:
     void ShowRecord(const std::string& text, std::size_t caret) override;
     void ShowMessage(const std::string& text) override;
     void ShowVictoryDialog() override;
+    void TellClick(const quorvel::ClickNews& news) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +90,7 @@ private:
     WindowPictures* pictures_ = nullptr;
     CellGrid* crossGrid_ = nullptr;
     CellGrid* squareGrid_ = nullptr;
+    BoardKeys* boardKeys_ = nullptr;
 
     QMenu* gameMenu_ = nullptr;
     QAction* exitAction_ = nullptr;

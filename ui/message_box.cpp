@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QAbstractButton>
 
+#include "drawn_title_bar.h"
 #include "modal_in_front.h"
 #include "twips.h"
 
@@ -43,16 +44,27 @@ void TextAtTheMargin(QMessageBox& box) {
 
 }  // namespace
 
-void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
-    QMessageBox box(icon, QString::fromLatin1(kMessageBoxTitle), text, QMessageBox::Ok, owner);
+void ShowMessage(QWidget* owner, const Message& message) {
+    QMessageBox box(message.icon, message.title, message.text, QMessageBox::Ok, owner);
     // With a single button, OK is both what Enter and what Escape mean.
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("MessageBox"));
-    // The text may hold a folder's name: shown as written, never as markup.
+    box.setObjectName(message.name);
+    box.setInformativeText(message.detail);
+    // The texts may hold a folder's name: shown as written, never as
+    // markup (a folder called "<img src=...>" would be loaded).
     box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     PlainOkButton(box);
     TextAtTheMargin(box);
     new ModalInFront(box);
+    DrawnTitleBar::AddWhereNeeded(box);
     box.exec();
+}
+
+void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
+    Message message;
+    message.text = text;
+    message.icon = icon;
+    ShowMessage(owner, message);
 }

@@ -17,6 +17,8 @@ void ModalInFront::FocusWindowChanged(QWindow* window) {
     if (window == nullptr || own == nullptr || window == own || !own->isVisible() ||
         QGuiApplication::modalWindow() != own)
         return;
-    own->setVisible(false);
-    own->setVisible(true);
+    // The toolkit asks the compositor for a token on behalf of the window
+    // that has the focus now, with the serial of the click that gave it the
+    // focus, and activates the dialog with it.
+    own->requestActivate();
 }

@@ -2,30 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QStringList>
+#include <QString>
 #include <QWidget>
-
-#include "accessible_board.h"
-#include "cell_grid.h"
-#include "image_cell.h"
+#include <QtGlobal>
 
 namespace {
 
-struct Pending {
-    QPointer<ImageCell> hole;
-    QString count;
-    QString board;
-    QPointer<QWidget> window;  // the window the news is about
-    bool queued = false;
-};
-
-Pending& News() {
-    static Pending pending;
-    return pending;
-}
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 
 constexpr const char* kNewsName = "QuorvelNews";
 
@@ -52,7 +35,7 @@ public:
     QAccessible::State state() const override { return {}; }
 };
 
-void TellThrough(QWidget& window, const QString& news) {
+void Announce(QWidget& window, const QString& news) {
     QObject* notice =
         window.findChild<QObject*>(QLatin1String(kNewsName), Qt::FindDirectChildrenOnly);
     if (!notice) {
@@ -61,68 +44,26 @@ void TellThrough(QWidget& window, const QString& news) {
         QAccessible::registerAccessibleInterface(new AccessibleNews(notice));
     }
     notice->setProperty(kNewsName, news);
-    QAccessibleEvent event(notice, QAccessible::ObjectShow);
+    // A reader that keeps names in a cache reads the new one only when told
+    // it changed, before the notification shows.
+    QAccessibleEvent renamed(notice, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+#else
+
+void Announce(QWidget& window, const QString& news) {
+    QAccessibleAnnouncementEvent event(&window, news);
     QAccessible::updateAccessibility(&event);
 }
 
-void Tell() {
-    Pending& p = News();
-    QStringList parts;
-    if (!p.board.isEmpty()) parts << p.board;
-    if (p.hole) parts << HoleContentText(*p.hole);
-    if (!p.count.isEmpty()) parts << p.count;
-    QPointer<QWidget> window = p.window;
-    p = Pending{};
-    // A dialog opened meanwhile speaks for itself.
-    if (parts.isEmpty() || !window || QApplication::activeModalWidget()) return;
-    TellThrough(*window, parts.join(QStringLiteral("、")));
-}
-
-// Once the click or command under way has been answered.
-void TellSoon(const QWidget* about) {
-    Pending& p = News();
-    if (about) p.window = about->window();
-    if (p.queued) return;
-    p.queued = true;
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            if (News().queued) Tell();
-        },
-        Qt::QueuedConnection);
-}
+#endif
 
 }  // namespace
 
-void NewsOfFocusedHole(ImageCell& cell) {
-    if (!QAccessible::isActive()) return;
-    News().hole = &cell;
-    TellSoon(&cell);
-}
-
-void NewsOfCount(const QString& caption, const QWidget& label) {
-    if (!QAccessible::isActive()) return;
-    Pending& p = News();
-    p.count = caption;
-    // A jump ends with the count and may open the victory dialog at once:
-    // the landing hole and the count are told before it opens.
-    if (p.hole) {
-        Tell();
-        return;
-    }
-    TellSoon(&label);
-}
-
-void NewsOfNewBoard(const CellGrid& grid) {
-    if (!QAccessible::isActive() || !grid.CellsVisible()) return;
-    Pending& p = News();
-    p.board = AccessibleBoardName(grid);
-    p.hole = nullptr;
-    p.window = grid.Cell(0)->window();
-    Tell();
-}
-
-void TellAssistiveTools(QWidget& window, const QString& news) {
+void TellAssistiveTools(QWidget& widget, const QString& news) {
     if (!QAccessible::isActive() || news.isEmpty()) return;
-    TellThrough(*window.window(), news);
+    Announce(*widget.window(), news);
 }

@@ -44,6 +44,7 @@ public:
     void ShowRecord(const std::string& text, std::size_t) override { record = text; }
     void ShowMessage(const std::string&) override {}
     void ShowVictoryDialog() override { ++victories; }
+    void TellClick(const ClickNews&) override {}
 
     std::string caption, record;
     int victories = 0;

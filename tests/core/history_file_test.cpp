@@ -48,7 +48,7 @@ TEST(HistoryFileTest, NewFileGetsOrdinaryPermissions) {
     const mode_t old = ::umask(022);
     ASSERT_TRUE(SaveHistoryFile("").saved);
     ::umask(old);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat("pelq.hst", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
@@ -68,28 +68,24 @@ std::string Times(const std::string& text, int n) {
     return all;
 }
 
-// 80 characters are shown whole; a longer name keeps its first 40 and its
-// last 39 characters (or fewer, where a character or escape would not fit
-// whole) around "…".
+// However long, the folder is shown whole, each character or escape as it
+// is; the message box wraps it.
 const ShownFolderCase kShownFolders[] = {
     {"Root", "/", ""},
     {"Ordinary", "/home/player", "/home/player"},
-    {"EightyCharacters", "/" + std::string(79, 'a'), "/" + std::string(79, 'a')},
     {"EightyOneCharacters", "/" + std::string(40, 'a') + std::string(40, 'z'),
-     "/" + std::string(39, 'a') + "…" + std::string(39, 'z')},
-    {"EightyWideCharacters", "/" + Times("あ", 79), "/" + Times("あ", 79)},
-    {"LongWideCharacters", "/" + Times("あい", 50),
-     "/" + Times("あい", 19) + "あ…" + "い" + Times("あい", 19)},
+     "/" + std::string(40, 'a') + std::string(40, 'z')},
+    {"LongWideCharacters", "/" + Times("あい", 50), "/" + Times("あい", 50)},
+    {"LongerThanPathMax", Times("/" + std::string(200, 'd'), 25),
+     Times("/" + std::string(200, 'd'), 25)},
     {"RightToLeftOverride",
      "/home/\u202E"
      "txt.exe",
      "/home/\\u202Etxt.exe"},
     {"NewlineAndTab", "/tmp/a\nb\tc", "/tmp/a\\nb\\tc"},
     {"InvalidByte", "/x\xFF", "/x\\xFF"},
-    {"EscapeNotCutAtTheStart", "/" + std::string(37, 'a') + "\x01" + std::string(60, 'b'),
-     "/" + std::string(37, 'a') + "…" + std::string(41, 'b')},
-    {"EscapeNotCutAtTheEnd", "/" + std::string(60, 'a') + "\x01" + std::string(37, 'b'),
-     "/" + std::string(39, 'a') + "…" + std::string(37, 'b')},
+    {"EscapesInALongName", "/" + std::string(60, 'a') + "\x01" + std::string(60, 'b') + "\u2066",
+     "/" + std::string(60, 'a') + "\\u0001" + std::string(60, 'b') + "\\u2066"},
 };
 
 class ShownFolderTest : public ::testing::TestWithParam<ShownFolderCase> {};
@@ -173,7 +169,7 @@ TEST(HistoryFileTest, SavesWithNamedTemporaryFiles) {
     const mode_t old = ::umask(022);
     const CarefulSaveOptions named{false};
     EXPECT_EQ(SaveFileCarefully("pelq.hst", "one\r\n", {}, named), 0);
-    struct stat st {};
+    struct stat st = {};
     ASSERT_EQ(::stat("pelq.hst", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     ASSERT_EQ(::chmod("pelq.hst", 0600), 0);

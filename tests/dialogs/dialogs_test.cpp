@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
 #include "app_fonts.h"
+#include "font_names.h"
 #include "about_dialog.h"
 #include "victory_dialog.h"
 #include "modal_watch.h"
@@ -37,6 +40,26 @@ bool SamePixels(const QImage& shown, const QImage& picture, QPoint at) {
             if (shown.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y)) return false;
     return true;
 }
+
+// Draws push buttons as the application's style does, noting the cache key
+// of the palette each is drawn with, or, when told, drawing each with the
+// button's own palette instead of the one it was handed.
+class PaletteNotingStyle : public QProxyStyle {
+public:
+    bool drawWithOwnPalette = false;
+    QList<qint64> drawnWith;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element != CE_PushButton || !widget)
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        auto* self = const_cast<PaletteNotingStyle*>(this);
+        self->drawnWith << option->palette.cacheKey();
+        QStyleOptionButton own = *qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (drawWithOwnPalette) own.palette = widget->palette();
+        QProxyStyle::drawControl(element, &own, painter, widget);
+    }
+};
 
 }  // namespace
 
@@ -173,7 +196,7 @@ private slots:
         QVERIFY(!watch.timedOut());
         QCOMPARE(label1Text, QStringLiteral("Quorvel  Ver 1.0"));
         QCOMPARE(label1Font.family(), QStringLiteral("ＭＳ ゴシック"));
-        QCOMPARE(actualFamily, QStringLiteral("IPAGothic"));
+        QVERIFY2(GothicSubstituteNames().contains(actualFamily), qPrintable(actualFamily));
         QCOMPARE(label1Font.pointSize(), 12);
         QCOMPARE(label1Font.weight(), QFont::Normal);
         QVERIFY(!label1Font.italic() && !label1Font.underline() && !label1Font.strikeOut());
@@ -223,6 +246,44 @@ private slots:
         QVERIFY(SamePixels(shown, banner, QPoint(24, 0)));
         QCOMPARE(QColor(shown.pixel(5, 100)), QColor(255, 255, 0));
         QCOMPARE(QColor(shown.pixel(330, 5)), QColor(255, 255, 0));
+    }
+
+    // The style keeps a button's pictures under its palette's cache key:
+    // buttons of fresh dialogs, drawn exactly as their own palettes would
+    // draw them, are drawn with one palette, so that no won game adds
+    // pictures of its own.
+    void freshDialogsDrawTheirButtonWithOnePaletteAsTheirOwn_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("About") << "Form3";
+        QTest::newRow("victory") << "Form4";
+    }
+    void freshDialogsDrawTheirButtonWithOnePaletteAsTheirOwn() {
+        QFETCH(QString, dialog);
+        QList<qint64> keys;
+        for (int showing = 0; showing < 2; ++showing) {
+            QImage asDrawn, withOwnPalette;
+            PaletteNotingStyle style;
+            ModalWatch watch([&](QWidget* w) {
+                if (auto* button = w->findChild<QPushButton*>("Command1")) {
+                    button->setStyle(&style);
+                    asDrawn = Grab(button);
+                    style.drawWithOwnPalette = true;
+                    withOwnPalette = Grab(button);
+                    button->setStyle(nullptr);
+                }
+                w->close();
+            });
+            ShowDialog(dialog, &owner_);
+            QVERIFY(!watch.timedOut());
+            QVERIFY2(!asDrawn.isNull(), "the dialog has no Command1");
+            QCOMPARE(asDrawn.size(), withOwnPalette.size());
+            QVERIFY2(asDrawn == withOwnPalette,
+                     "the button is not drawn as its own palette draws it");
+            QCOMPARE(style.drawnWith.size(), 2);
+            keys << style.drawnWith.first();
+        }
+        QVERIFY2(keys[0] == keys[1],
+                 "each fresh dialog draws its button with a palette of its own");
     }
 
     void aboutEnterDoesNotCloseTabThenSpaceDoes() {

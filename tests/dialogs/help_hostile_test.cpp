@@ -3,8 +3,9 @@
 // with a message saying which budget it broke, or shown within its budgets,
 // at once; the game's windows answer afterwards; and nothing outside the
 // help folder is read, nor anything in the current folder, which holds a
-// help file and pictures of its own (watched with inotify, which sees what
-// the toolkit opens too, and through the viewer's own picture opener).
+// help file and pictures of its own (watched with fanotify, which sees what
+// the toolkit opens too and says which process opened it, and through the
+// viewer's own picture opener).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@
 #include <QTextDocument>
 #include <functional>
 #include <optional>
+#include <fcntl.h>
+#include <sys/fanotify.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,17 +64,54 @@ QByteArray Page(const QByteArray& body) {
     return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
 }
 
-// Every open or read of a file in the watched folders, as inotify reports it.
+// Every open or read of a file in the watched folders by this process, the
+// game's code and the toolkit's, as fanotify reports it: it names the process
+// of each open, so a program that reads /tmp meanwhile (a backup, an indexer,
+// another test's clean-up) is not taken for the game. An unprivileged
+// listener learns its own process id only, and 0 for any other. Where the
+// kernel has no fanotify for this user, inotify watches instead, which cannot
+// tell whose the opens were.
 class OpenWatch {
 public:
-    OpenWatch() : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    OpenWatch()
+        : fd_(fanotify_init(FAN_CLASS_NOTIF | FAN_REPORT_DFID_NAME | FAN_NONBLOCK | FAN_CLOEXEC,
+                            O_RDONLY)),
+          byProcess_(fd_ >= 0) {
+        if (!byProcess_) fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
     ~OpenWatch() { ::close(fd_); }
     bool Watch(const QString& folder) {
-        return inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) >=
-               0;
+        const QByteArray path = QFile::encodeName(folder);
+        if (byProcess_)
+            return fanotify_mark(fd_, FAN_MARK_ADD,
+                                 FAN_OPEN | FAN_ACCESS | FAN_ONDIR | FAN_EVENT_ON_CHILD, AT_FDCWD,
+                                 path.constData()) == 0;
+        return inotify_add_watch(fd_, path.constData(), IN_OPEN | IN_ACCESS) >= 0;
     }
-    // Names of what was opened or read since the last call.
-    QStringList Seen() {
+    // Names of what this process opened or read since the last call.
+    QStringList Seen() { return byProcess_ ? SeenByProcess() : SeenByAnyone(); }
+
+private:
+    QStringList SeenByProcess() {
+        QStringList seen;
+        alignas(fanotify_event_metadata) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (auto* m = reinterpret_cast<fanotify_event_metadata*>(buffer); FAN_EVENT_OK(m, n);
+                 m = FAN_EVENT_NEXT(m, n)) {
+                if (m->pid != ::getpid()) continue;
+                QString name = QStringLiteral("(a file)");
+                const auto* info = reinterpret_cast<const fanotify_event_info_fid*>(m + 1);
+                if (m->event_len > sizeof *m + sizeof *info &&
+                    info->hdr.info_type == FAN_EVENT_INFO_TYPE_DFID_NAME) {
+                    const auto* handle = reinterpret_cast<const file_handle*>(info->handle);
+                    name = QString::fromLocal8Bit(
+                        reinterpret_cast<const char*>(handle->f_handle + handle->handle_bytes));
+                }
+                seen << (name == QLatin1String(".") ? QStringLiteral("(the folder)") : name);
+            }
+        return seen;
+    }
+    QStringList SeenByAnyone() {
         QStringList seen;
         alignas(inotify_event) char buffer[16384];
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
@@ -84,8 +124,8 @@ public:
         return seen;
     }
 
-private:
     int fd_;
+    bool byProcess_;
 };
 
 // What a case expects: a message that says `says`, or (says empty) the

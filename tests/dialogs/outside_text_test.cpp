@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -155,6 +156,43 @@ private slots:
         QVERIFY2(seen.foundAfterMs < 1000, qPrintable(QString::number(seen.foundAfterMs)));
         QVERIFY(seen.allPlain);
         QVERIFY2(seen.text.contains(folder), qPrintable(seen.text));
+    }
+
+    // A folder whose name is far wider than any screen is shown whole in
+    // the save's message, its lines wrapped within the screen.
+    void saveMessageShowsALongFolderWholeWithinTheScreen() {
+        const QString level(200, QLatin1Char('d'));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(QDir().mkdir(level));
+            QVERIFY(QDir::setCurrent(level));
+        }
+        const QString folder = QDir::currentPath();
+        QVERIFY(folder.size() > 2400);
+        MainWindow window;
+        window.show();
+        QString text;
+        QRect box, screen;
+        int textHeight = 0, lineHeight = 0;
+        ModalWatch watch([&](QWidget* w) {
+            if (auto* message = qobject_cast<QMessageBox*>(w)) {
+                text = message->text();
+                // The frame around it is the platform's.
+                box = message->geometry();
+                screen = message->screen()->availableGeometry();
+                const auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                textHeight = label->height();
+                lineHeight = label->fontMetrics().height();
+            }
+            w->close();
+        });
+        window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        QVERIFY(!watch.timedOut());
+        QCOMPARE(text, folder + QStringLiteral("/PELQ.HSTに保存しました"));
+        QVERIFY2(
+            box.width() <= screen.width(),
+            qPrintable(
+                QStringLiteral("box %1 px wide, screen %2").arg(box.width()).arg(screen.width())));
+        QVERIFY2(textHeight >= 3 * lineHeight, qPrintable(QString::number(textHeight)));
     }
 
 private:

@@ -38,6 +38,14 @@ def run_in_system_python(script=__file__):
     os.execve(SYSTEM_PYTHON, [SYSTEM_PYTHON, os.path.abspath(script), *sys.argv[1:]], env)
 
 
+def role(acc):
+    """The role by AT-SPI's number for it, named as pyatspi's constant for it
+    without "ROLE_" (PUSH_BUTTON): the bus's own role names change between
+    releases (at-spi2-core 2.56 calls a push button "button")."""
+    import pyatspi
+    return str(pyatspi.role.Role(acc.getRole())).removeprefix("ROLE_")
+
+
 def place_name(k):
     """A cell's name as the help's solution counts: from 0 at grid column
     and row 2."""
@@ -125,8 +133,8 @@ class Listener:
 def menu_item(frame, caption):
     """An item of the menu bar's menus, by its caption as the bus shows it
     (the access key's "&" left out)."""
-    bar = next(c for c in children(frame) if c.getRoleName() == "menu bar")
-    return next(acc for acc in walk(bar) if acc.getRoleName() == "menu item" and acc.name == caption)
+    bar = next(c for c in children(frame) if role(c) == "MENU_BAR")
+    return next(acc for acc in walk(bar) if role(acc) == "MENU_ITEM" and acc.name == caption)
 
 
 def start_bus_launcher(desktop):
@@ -171,21 +179,21 @@ def scenario(desktop, args):
             (a for a in children(registry) if a is not None and a.name == "Quorvel"), None))
         frame = harness.wait_for("the main window on the bus", lambda: next(
             (w for w in children(app) if w.name == harness.MAIN_TITLE), None))
-        client = next(c for c in children(frame) if c.getRoleName() == "filler")
-        listing = [(c.getRoleName(), c.name) for c in children(client)]
-        assert listing == [("label", count_caption(32)), ("table", BOARD_NAME),
-                           ("push button", "Initialize"), ("push button", "Exit")], listing
+        client = next(c for c in children(frame) if role(c) == "FILLER")
+        listing = [(role(c), c.name) for c in children(client)]
+        assert listing == [("LABEL", count_caption(32)), ("TABLE", BOARD_NAME),
+                           ("PUSH_BUTTON", "Initialize"), ("PUSH_BUTTON", "Exit")], listing
         label, board = children(client)[:2]
 
     with desktop.step("hidden-controls"):
         names = {acc.name for acc in walk(app)}
         for hidden in ("Process Save", "Board Save", "経過"):
             assert hidden not in names, f"{hidden!r} is on the bus"
-        roles = [acc.getRoleName() for acc in walk(frame)]
-        assert "text" not in roles, "the hidden record box is on the bus"
+        roles = [role(acc) for acc in walk(frame)]
+        assert "TEXT" not in roles, "the hidden record box is on the bus"
         # The holes of the English board and nothing of the other grid, the
         # plain wood or the border.
-        assert roles.count("table cell") == 33, f"{roles.count('table cell')} cells on the bus"
+        assert roles.count("TABLE_CELL") == 33, f"{roles.count('TABLE_CELL')} cells on the bus"
 
     with desktop.step("read-the-board"):
         table = board.queryTable()
@@ -199,7 +207,7 @@ def scenario(desktop, args):
         seen = {name: cell.description for name, cell in cells.items()}
         assert seen == want, f"the board reads {seen}"
         for name, cell in cells.items():
-            assert cell.getRoleName() == "table cell", (name, cell.getRoleName())
+            assert role(cell) == "TABLE_CELL", (name, role(cell))
             action = cell.queryAction()
             actions = [action.getName(i) for i in range(action.nActions)]
             assert actions == ["Press"], f"{name} has the actions {actions}"
@@ -245,9 +253,9 @@ def scenario(desktop, args):
         victory_window = desktop.wait_window(harness.VICTORY_TITLE)
         dialog = harness.wait_for("the victory dialog on the bus", lambda: next(
             (w for w in children(app) if w.name == harness.VICTORY_TITLE), None))
-        assert dialog.getRoleName() == "dialog", dialog.getRoleName()
-        inside = [(c.getRoleName(), c.name) for c in children(dialog)]
-        assert inside == [("image", "Congratulation"), ("push button", "OK")], inside
+        assert role(dialog) == "DIALOG", role(dialog)
+        inside = [(role(c), c.name) for c in children(dialog)]
+        assert inside == [("IMAGE", "Congratulation"), ("PUSH_BUTTON", "OK")], inside
         ok = children(dialog)[1]
         press(ok)
         desktop.wait_gone(victory_window)
@@ -272,19 +280,19 @@ def scenario(desktop, args):
         opening = bus.start_press(menu_item(frame, "ｽﾍﾟｲﾝﾀｲﾌﾟ(S)"))
         message_window = desktop.wait_window(harness.MESSAGE_TITLE)
         alert = harness.wait_for("the opening message on the bus", lambda: next(
-            (w for w in children(app) if w.getRoleName() == "alert"), None))
+            (w for w in children(app) if role(w) == "ALERT"), None))
         assert alert.name == harness.MESSAGE_TITLE, alert.name
         texts = [acc.name for acc in walk(alert)]
         assert "はじめにとるグラス玉をクリックしてからゲーム開始です。" in texts, texts
-        press(next(acc for acc in walk(alert) if acc.getRoleName() == "push button"))
+        press(next(acc for acc in walk(alert) if role(acc) == "PUSH_BUTTON"))
         desktop.wait_gone(message_window)
         assert opening.wait(10 * harness.SLOWDOWN) == 0, opening.stderr.read()
 
     with desktop.step("spanish-board"):
         spanish = harness.wait_for("the Spanish board on the bus",
-                                   lambda: next((c for c in children(client) if c.getRoleName() == "table"
+                                   lambda: next((c for c in children(client) if role(c) == "TABLE"
                                                  and c.name == "スペインタイプの盤"), None))
-        assert [c.name for c in children(client) if c.getRoleName() == "table"] == ["スペインタイプの盤"]
+        assert [c.name for c in children(client) if role(c) == "TABLE"] == ["スペインタイプの盤"]
         assert spanish.childCount == 16, spanish.childCount
         corner = spanish.queryTable().getAccessibleAt(0, 0)
         assert corner.name == "0列 0行", corner.name

@@ -4,6 +4,9 @@ window of its own and closed again; the game unchanged by both."""
 
 import harness
 
+# The About dialog's client area, 3600 x 2145 twips.
+ABOUT_CLIENT = (240, 143)
+
 
 def scenario(desktop, args):
     game = harness.start_game(desktop, args)
@@ -12,15 +15,26 @@ def scenario(desktop, args):
     with desktop.step("about-open"):
         desktop.key("alt+h", "a")
         about = desktop.wait_window(harness.ABOUT_TITLE)
-        assert (about.width, about.height) == (240, 143), f"About client area {about.width}x{about.height}"
+        assert (about.width, about.height) == ABOUT_CLIENT, f"About client area {about.width}x{about.height}"
     with desktop.step("about-is-modal"):
         # (5, 7) lies below the dialog and could jump up; while the dialog is
         # open the click must be refused.
         game.click_cell(5, 7, 11)
+    with desktop.step("about-names-its-desktop-entry"):
+        game.expect_desktop_entry(game.window)
+        game.expect_desktop_entry(about)
+    with desktop.step("about-dragged"):
+        # Towards the screen's middle, wherever the desktop put it.
+        about = game.drag_by_title_bar(about, ABOUT_CLIENT, 60 if about.x < 400 else -60,
+                                       40 if about.y < 300 else -40)
     with desktop.step("about-stays-in-front"):
-        about = game.click_past_dialog(harness.ABOUT_TITLE)
+        # In front with the focus, and where the player put it.
+        seen = game.click_past_dialog(harness.ABOUT_TITLE)
+        assert (seen.x, seen.y) == (about.x, about.y), \
+            f"About was at {(about.x, about.y)}, and is at {(seen.x, seen.y)} after a click on the game"
+        about = seen
     with desktop.step("about-ok"):
-        game.click_button(harness.ABOUT_OK, window=about)
+        game.press_ok(harness.ABOUT_OK, about, ("Tab", "space"))
         desktop.wait_gone(about)
         game.expect_board(harness.ENGLISH_START, 11)
 

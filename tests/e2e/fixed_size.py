@@ -28,7 +28,7 @@ def expect_size_kept(desktop, game, size, what):
 def scenario(desktop, args):
     game = harness.start_game(desktop, args)
     size = (game.window.width, game.window.height)
-    if desktop.kind == "wayland":
+    if desktop.kind != "x11":
         # The compositor sizes the frame; the game keeps its own size in it.
         assert size == (305, 352), f"the client area is {size[0]}x{size[1]}, not 305x352"
         with desktop.step("compositor-resize"):

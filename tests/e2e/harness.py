@@ -12,6 +12,7 @@ import argparse
 import contextlib
 import ctypes
 import ctypes.util
+import glob
 import math
 import os
 import select
@@ -91,10 +92,10 @@ def wait_for(what, probe, timeout=5.0, interval=0.02):
 
 
 class Screenshot:
-    """The whole screen as 8-bit RGB, read from a binary PPM. On a desktop
-    scaled by a whole `scale`, pixel() and region() read device-independent
-    pixels, each the mean of its scale x scale device pixels; device_pixel()
-    reads the screen's own."""
+    """The whole screen as 8-bit RGB, read from a binary PPM. On a scaled
+    desktop pixel() and region() read device-independent pixels, each the
+    mean of the device pixels it covers (scale x scale of them at a whole
+    scale); device_pixel() reads the screen's own."""
 
     def __init__(self, ppm, scale=1):
         magic, width, height, maxval, rest = ppm.split(maxsplit=4)
@@ -112,10 +113,25 @@ class Screenshot:
     def pixel(self, x, y):
         if self.scale == 1:
             return self.device_pixel(x, y)
-        s = int(self.scale)
-        x0, y0 = round(x * s), round(y * s)
-        block = [self.device_pixel(x0 + i, y0 + j) for j in range(s) for i in range(s)]
-        return tuple((sum(p[c] for p in block) + len(block) // 2) // len(block) for c in range(3))
+        if self.scale == int(self.scale):
+            s = int(self.scale)
+            x0, y0 = round(x * s), round(y * s)
+            block = [self.device_pixel(x0 + i, y0 + j) for j in range(s) for i in range(s)]
+            return tuple((sum(p[c] for p in block) + len(block) // 2) // len(block) for c in range(3))
+        # At a fractional scale a pixel covers parts of the screen's pixels:
+        # each counts by the part it covers.
+        s = self.scale
+        left, right, top, bottom = x * s, (x + 1) * s, y * s, (y + 1) * s
+        acc, total = [0.0, 0.0, 0.0], 0.0
+        for sy in range(int(top), math.ceil(bottom)):
+            wy = min(sy + 1, bottom) - max(sy, top)
+            for sx in range(int(left), math.ceil(right)):
+                w = wy * (min(sx + 1, right) - max(sx, left))
+                p = self.device_pixel(sx, sy)
+                for c in range(3):
+                    acc[c] += w * p[c]
+                total += w
+        return tuple(round(a / total) for a in acc)
 
     def region(self, x, y, w, h):
         """Rows of pixels of the rectangle, top row first."""
@@ -141,6 +157,9 @@ class Desktop:
     """An Xvfb display with openbox, for the length of a `with` block."""
 
     kind = "x11"
+    # Whether a window that the game asks to activate comes in front, as
+    # well as taking the focus.
+    raises_activated = True
 
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
@@ -194,6 +213,11 @@ class Desktop:
     def as_user(self, argv):
         """argv as the desktop's user runs it: here whoever runs the tests."""
         return list(argv)
+
+    def reachable_program(self, program):
+        """The program as the desktop's user can start it, with its help
+        beside it: here the program itself."""
+        return program
 
     def started_pids(self):
         return {p.pid for p in self._procs}
@@ -405,6 +429,34 @@ class Desktop:
             return (0, 0, 0, 0)
         return tuple(int(v) for v in out.split("=", 1)[1].split(","))
 
+    def title_bar(self, window, client_size=None):
+        """The strip above the client area that the window manager's frame
+        gives the title, as (x, y, width, height); `client_size` is the
+        client area's size where a desktop cannot tell it."""
+        left, right, top, _ = (self.logical(v) for v in self.frame_extents(window))
+        return (window.x - left, window.y - top, window.width + left + right, top)
+
+    def app_ids(self, window):
+        """What the window says it is to the desktop: here its class
+        (WM_CLASS, instance and class) and, where the toolkit sets it, its
+        application id."""
+        out = self.query(["xprop", "-id", str(window.wid), "-notype", "WM_CLASS", "_GTK_APPLICATION_ID"]) or ""
+        ids = {}
+        for line in out.splitlines():
+            name, _, value = line.partition(" = ")
+            if value:
+                ids[name.strip()] = tuple(part.strip().strip('"') for part in value.split(","))
+        return ids
+
+    def expected_app_ids(self):
+        """The names the game's windows must give: the class that the
+        desktop entry's StartupWMClass names, and the entry's own name
+        where the toolkit sets an application id (Qt 6.8 on)."""
+        want = {"WM_CLASS": ("quorvel", "Quorvel")}
+        if qt_version() >= (6, 8):
+            want["_GTK_APPLICATION_ID"] = (DESKTOP_ENTRY,)
+        return want
+
     def screenshot(self):
         done = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.x_env(),
                               capture_output=True, timeout=20 * SLOWDOWN)
@@ -489,6 +541,25 @@ class Leftover(int):
         except OSError:
             command = "gone"
         return f"{int(self)} ({command})"
+
+
+def descendants(pids):
+    """`pids` and every live process descended from them."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except OSError:
+                continue
+    found, todo = set(pids), list(pids)
+    while todo:
+        parent = todo.pop()
+        children = [pid for pid, ppid in parents.items() if ppid == parent and pid not in found]
+        found.update(children)
+        todo += children
+    return found
 
 
 def start_ticks(pid):
@@ -754,6 +825,43 @@ class GameWindow:
         return wait_for(f"the window {title!r} to have the focus", lambda: next(
             (w for w in self.desktop.windows_titled(title) if self.desktop.focused(w)), None))
 
+    def drag_by_title_bar(self, window, client_size, dx, dy):
+        """Drags `window` by its title bar, at a player's pace, (dx, dy)
+        away; returns it once it has come to rest there."""
+        bar = self.desktop.title_bar(window, client_size)
+        gx, gy = self.desktop.device(bar[0] + min(40, bar[2] // 3), bar[1] + bar[3] // 2)
+        # In whole screen pixels from the grip on: the window moves by
+        # exactly (dx, dy) at any scale.
+        ddx, ddy = self.desktop.device(dx, dy)
+        pause = f"{0.1 * SLOWDOWN:.2f}"
+        # The compositor takes the move over only once the game has asked
+        # it to, a round trip after the press.
+        self.desktop.xdotool("mousemove", gx, gy, "sleep", pause, "mousedown", "1", "sleep", pause,
+                             "mousemove", gx + ddx // 2, gy + ddy // 2, "sleep", pause,
+                             "mousemove", gx + ddx, gy + ddy, "sleep", pause, "mouseup", "1")
+        want = (window.x + dx, window.y + dy)
+        try:
+            return wait_for(f"{window.title!r} to be dragged to {want}", lambda: next(
+                (w for w in [self.desktop.window(window.wid)] if w and (w.x, w.y) == want), None))
+        except StepFailed as err:
+            raise StepFailed(f"{err}: it is at {self.desktop.window(window.wid)}; windows:\n"
+                             f"{self.desktop.top_level_report()}") from None
+
+    def expect_desktop_entry(self, window):
+        """`window` names the game's desktop entry to the desktop."""
+        ids = self.desktop.app_ids(window)
+        want = self.desktop.expected_app_ids()
+        assert all(ids.get(k) == v for k, v in want.items()), \
+            f"{window.title!r} names itself {ids}, not {want}"
+
+    def press_ok(self, rect, window, keys):
+        """The dialog's Ok: clicked where the desktop brought the dialog in
+        front, else (it has the focus, behind the game) pressed with `keys`."""
+        if self.desktop.raises_activated:
+            self.click_button(rect, window=window)
+        else:
+            self.desktop.key(*keys)
+
     def clicks_for_jumps(self, jumps, width):
         """xdotool arguments for a run of jumps, each two clicks."""
         args = []
@@ -888,7 +996,9 @@ class GameWindow:
             status = self.proc.wait(timeout * SLOWDOWN)
         except subprocess.TimeoutExpired:
             raise StepFailed(f"the program is still running {timeout * SLOWDOWN:.0f} s later") from None
-        ours = {os.getpid()} | (self.desktop.started_pids() - {self.proc.pid})
+        # The desktop's other programs and what they started (a screen reader
+        # in a process namespace of its own runs as its starter's child).
+        ours = {os.getpid()} | descendants(self.desktop.started_pids() - {self.proc.pid})
         return status, leftover_processes(self.proc.pid, self.desktop.display, ours, self.desktop.x_started)
 
 
@@ -897,6 +1007,18 @@ def near(rgb, want, tolerance=12):
 
 
 # -- running one test ---------------------------------------------------------
+
+# The desktop entry's name, without ".desktop".
+DESKTOP_ENTRY = "io.github.quorvel.Quorvel"
+
+
+def qt_version():
+    """The version of the Qt libraries installed here, as numbers."""
+    found = glob.glob("/usr/lib/*/libQt6Core.so.6.*") + glob.glob("/usr/lib/libQt6Core.so.6.*")
+    if not found:
+        return (0,)
+    return tuple(int(part) for part in found[0].rsplit(".so.", 1)[1].split(".") if part.isdigit())
+
 
 SKIPPED = 77  # the exit status ctest takes for a skip
 
@@ -920,8 +1042,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland", "weston"), default="x11",
-                        help="Xvfb with openbox, or sway or weston nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin"), default="x11",
+                        help="Xvfb with openbox, or sway, weston or KWin nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -942,12 +1064,16 @@ def main(scenario, more_options=None):
     elif args.desktop == "weston":
         import weston_desktop as module
         desktop_class = module.WestonDesktop
+    elif args.desktop == "kwin":
+        import kwin_desktop as module
+        desktop_class = module.KWinDesktop
     if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
             skip(f"no {args.desktop} desktop here: {reason}")
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
+        args.program = desktop.reachable_program(args.program)
         try:
             with desktop.step("start"):
                 scenario(desktop, args)

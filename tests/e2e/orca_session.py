@@ -11,6 +11,8 @@ import json
 import os
 import re
 import shutil
+import subprocess
+import time
 import harness
 from accessibility import BUS_LAUNCHER, SYSTEM_PYTHON
 
@@ -18,20 +20,61 @@ ORCA = "/usr/bin/orca"
 SPEECH_DISPATCHER = "/usr/bin/speech-dispatcher"
 SPEECH_CONFIG = "/etc/speech-dispatcher"
 
-# Orca opens its debug file as any file, block-buffered: started through
-# this, the file is line-buffered and every spoken line can be awaited.
+# The name the test's Orca runs under. Orca allows one instance per user on
+# the whole machine: it looks for any process of its user named "orca"
+# (pgrep -x), refuses to start beside one, and `orca --replace` kills each
+# it finds. Under a name of its own the test's Orca is none of those, so the
+# player's own Orca, or another run's, neither stops it nor is stopped by it.
+PROCESS_NAME = "quorvel-orca"
+
+# Orca started through this: its own start-up (argument parsing, settings)
+# runs unchanged, but it takes the test's process name instead of "orca",
+# does not look for the player's instances, and opens its debug file
+# line-buffered (Orca opens it as any file, block-buffered), so that every
+# spoken line can be awaited.
 LINE_BUFFERED_ORCA = """
-import builtins, runpy, sys
-log = sys.argv[1]
+import builtins, ctypes, runpy, sys
+log, name = sys.argv[1], sys.argv[2]
 opened = builtins.open
 def open_line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
     if file == log:
         buffering = 1
     return opened(file, mode, buffering, *args, **kwargs)
 builtins.open = open_line_buffered
+def set_process_name(_name):
+    sys.argv[0] = name
+    ctypes.CDLL(None).prctl(15, name.encode(), 0, 0, 0)  # PR_SET_NAME
+    return True
+launcher = runpy.run_path("%s", run_name="orca_launcher")["main"].__globals__
+launcher["setProcessName"] = set_process_name
+launcher["otherOrcas"] = lambda: []
 sys.argv = ["orca", "--debug-file", log]
-runpy.run_path("%s", run_name="__main__")
+sys.exit(launcher["main"]())
 """ % ORCA
+
+# Where the system lets an ordinary user make one, the test's Orca runs in a
+# user and process namespace of its own, with its own /proc: it sees none of
+# the machine's processes, and whatever it starts ends with it. A chroot
+# refuses these namespaces; there the process name alone keeps it apart.
+NAMESPACE = ["unshare", "--user", "--map-current-user", "--pid", "--mount", "--mount-proc",
+             "--fork", "--kill-child"]
+
+
+def namespace_refused():
+    """Why Orca cannot have namespaces of its own here, or None."""
+    try:
+        done = subprocess.run([*NAMESPACE, "true"], stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=10)
+    except (OSError, subprocess.TimeoutExpired) as err:
+        return str(err)
+    return None if done.returncode == 0 else done.stderr.decode("utf-8", "replace").strip()
+
+
+def processes_named(name):
+    """Ids of this user's processes named `name`, found as Orca finds its
+    other instances."""
+    done = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", name], capture_output=True, text=True)
+    return {int(pid) for pid in done.stdout.split()}
 
 # The line, then the voice it is said in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$", re.MULTILINE)
@@ -89,8 +132,18 @@ class Orca:
                       "speech-dispatcher.log")
         socket = os.path.join(desktop.env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
         harness.wait_for("the speech server", lambda: os.path.exists(socket), timeout=10)
-        self.proc = desktop.spawn([SYSTEM_PYTHON, "-c", LINE_BUFFERED_ORCA, self.log_path], "orca.log")
+        refused = namespace_refused()
+        if refused:
+            print(f"Orca runs without namespaces of its own ({refused}), as {PROCESS_NAME}", flush=True)
+        self.proc = desktop.spawn([*([] if refused else NAMESPACE), SYSTEM_PYTHON, "-c", LINE_BUFFERED_ORCA,
+                                   self.log_path, PROCESS_NAME], "orca.log")
         self.wait_spoken("Orca to start", lambda line: True, since=0, timeout=30)
+        # The player's Orca, or another run's, finds no instance here.
+        seen = processes_named("orca") & harness.descendants(desktop.started_pids())
+        if seen:
+            raise harness.StepFailed(f"the test's Orca is visible to other Orcas: {sorted(seen)}")
+        if not processes_named(PROCESS_NAME) & harness.descendants({self.proc.pid}):
+            raise harness.StepFailed(f"no process named {PROCESS_NAME}: {self.desktop.log('orca.log')[-2000:]}")
 
     def _write_settings(self):
         # ALSA's null device is every program's default sound card here.
@@ -119,6 +172,19 @@ class Orca:
     def read_by_say_all(self):
         """Every line say-all has read so far, in order."""
         return [m.group(1) for m in SAID_ALL.finditer(self.log())]
+
+    def wait_say_all_done(self, quiet=2.0, timeout=120.0):
+        """Waits until say-all has read nothing more for `quiet` seconds,
+        at its end or stopped, and Orca has put the caret where it ended."""
+        seen = {"lines": -1, "since": 0.0}
+
+        def done():
+            now, lines = time.monotonic(), len(self.read_by_say_all())
+            if lines != seen["lines"]:
+                seen.update(lines=lines, since=now)
+            return lines > 0 and now - seen["since"] >= quiet * harness.SLOWDOWN
+
+        harness.wait_for("say-all to end", done, timeout=timeout, interval=0.1)
 
     def wait_spoken(self, what, match, since, timeout=10.0):
         """Waits until a line said after the first `since` ones matches;

@@ -1,9 +1,13 @@
 """A whole English game won with the keys alone while the screen reader Orca
 runs, checked by what Orca says (its debug log's spoken lines): the board's
 name on entering it with Tab, each hole's name and content as the arrow keys
-move the focus, after each jump made with Space the landing hole's content
-and the new count, Initialize heard as the board and its count, and the
-victory dialog. Then the help window read by Orca's say-all, in order, and
+move the focus (one hole, never a whole row), a refused press saying why, a
+held Space picking up once, after each jump made with Space the landing
+hole's content and the new count, Initialize heard as the board and its
+count, and the victory dialog. Then the square board chosen from the board:
+its message says Space, the focus is back on the board, Space takes the first
+marble off with the count, and a won game; and the French board played to
+its best end, the dead end told with the count. Then the help window read by Orca's say-all, in order, and
 line by line with the arrow keys, a link reached with Tab and followed with
 Return; and nothing heard from the hidden controls
 all along.
@@ -13,21 +17,12 @@ Without Orca (or its speech server) the test is skipped, saying why."""
 import os
 import re
 import sys
+import time
 
 import harness
 import orca_session
 from accessibility import (BOARD_NAME, HOLE, MARBLE, PICKED_UP, WIDTH, Listener, count_caption,
                            place_name, run_in_system_python, start_bus_launcher)
-
-
-def holes():
-    """The English board's holes as grid indices, read off the diagram."""
-    found = set()
-    for r, line in enumerate(harness.tidy(harness.ENGLISH_START).splitlines()):
-        for c, symbol in enumerate(line):
-            if symbol in "O.":
-                found.add(c + 2 + WIDTH * (r + 2))
-    return found
 
 
 # The help's links by what they read, and the line of the topic each leads
@@ -48,32 +43,218 @@ def told(line):
 ARROWS = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}
 
 
-def arrow_target(k, key, board):
-    """Where an arrow key takes the focus from hole k: the next hole that
-    way, over any plain wood; k itself at the edge."""
-    dc, dr = ARROWS[key]
-    c, r = k % WIDTH + dc, k // WIDTH + dr
-    while 0 <= c < WIDTH and 0 <= r < WIDTH:
-        if c + WIDTH * r in board:
-            return c + WIDTH * r
-        c, r = c + dc, r + dr
-    return k
+# -- the board: the keys a player uses and what Orca says ------------------
+
+# A player presses again only once the last press's answer is heard: never
+# within a tenth of a second of letting go of the key.
+PACE = 0.15
+PLACE = re.compile(r"-?\d+列 -?\d+行")
+REFUSED_NO_JUMP = "跳べる先がありません"
+DEAD_END = "もう跳べる玉がありません"
 
 
-def arrow_path(start, goal, board):
-    """The fewest arrow keys from hole start to hole goal."""
-    paths = {start: []}
-    frontier = [start]
-    while frontier and goal not in paths:
-        following = []
-        for k in frontier:
-            for key in ARROWS:
-                to = arrow_target(k, key, board)
-                if to not in paths:
-                    paths[to] = paths[k] + [(key, to)]
-                    following.append(to)
-        frontier = following
-    return paths[goal]
+class Board:
+    """One board as the keys play it: its holes as grid indices of a grid
+    `width` wide, numbered for the player from grid column and row 2."""
+
+    def __init__(self, diagram, width):
+        self.width = width
+        self.holes = set()
+        for r, line in enumerate(harness.tidy(diagram).splitlines()):
+            for c, symbol in enumerate(line):
+                if symbol in "O.":
+                    self.holes.add(c + 2 + width * (r + 2))
+
+    def place(self, k):
+        return f"{k % self.width - 2}列 {k // self.width - 2}行"
+
+    def target(self, k, key):
+        """The hole next to k that way; k itself at the edge."""
+        dc, dr = ARROWS[key]
+        to = k % self.width + dc + self.width * (k // self.width + dr)
+        inside = 0 <= k % self.width + dc < self.width
+        return to if inside and to in self.holes else k
+
+    def path(self, start, goal):
+        paths = {start: []}
+        frontier = [start]
+        while frontier and goal not in paths:
+            following = []
+            for k in frontier:
+                for key in ARROWS:
+                    to = self.target(k, key)
+                    if to not in paths:
+                        paths[to] = paths[k] + [(key, to)]
+                        following.append(to)
+            frontier = following
+        return paths[goal]
+
+
+class KeyPlayer:
+    """Plays a board with the arrows and Space, checking after every key
+    that Orca said the one hole the focus landed on, then what it holds,
+    and after every press what the press came to."""
+
+    def __init__(self, desktop, orca, board, focus, contents):
+        self.desktop, self.orca, self.board = desktop, orca, board
+        self.focus, self.contents = focus, contents
+
+    def said_since(self, since):
+        return self.orca.spoken()[since:]
+
+    def arrow(self, key, to):
+        since = self.orca.count()
+        self.desktop.key(key)
+        name = self.board.place(to)
+        at = self.orca.wait_spoken(f"the name {name}", lambda line: name in line, since, 20)
+        self.orca.wait_spoken(f"{name} holding {self.contents[to]}",
+                              lambda line: line.startswith(self.contents[to]), at, 20)
+        places = [p for line in self.said_since(since) for p in PLACE.findall(line)]
+        assert places == [name], f"after {key} onto {name} Orca named {places}"
+        self.focus = to
+
+    def go_to(self, goal):
+        for key, to in self.board.path(self.focus, goal):
+            self.arrow(key, to)
+
+    def press(self, what, match):
+        since = self.orca.count()
+        time.sleep(PACE)
+        self.desktop.key("space")
+        at = self.orca.wait_spoken(what, match, since, 20)
+        return self.orca.spoken()[at]
+
+    def jump(self, k_from, k_to, remaining, end=""):
+        """One jump; `end` is what Orca adds after the count, if anything."""
+        self.go_to(k_from)
+        self.press(f"{self.board.place(k_from)} picked up", lambda line: PICKED_UP in line)
+        self.go_to(k_to)
+        said = f"{MARBLE}、{count_caption(remaining)}{end}"
+        line = self.press(f"the landing hole and the count {remaining}",
+                          lambda line: count_caption(remaining) in line)
+        assert told(line) == said, f"after the jump Orca said {line!r}, not {said!r}"
+        for k in (k_from, (k_from + k_to) // 2):
+            self.contents[k] = HOLE
+        self.contents[k_to] = MARBLE
+
+
+def refused_press_says_why(player):
+    """Space on a marble with no jump open: Orca says why, and the board
+    stays as it was."""
+    line = player.press("why the press did nothing", lambda line: REFUSED_NO_JUMP in line)
+    assert told(line) == REFUSED_NO_JUMP, line
+
+
+def held_space_acts_once(player, k, holds=3):
+    """Space held for a second on a marble that can jump, `holds` times:
+    each hold picks it up or puts it back once, however long it repeats."""
+    player.go_to(k)
+    for hold in range(holds):
+        since = player.orca.count()
+        player.desktop.xdotool("keydown", "space", "sleep", "1.0", "keyup", "space")
+        want = PICKED_UP if hold % 2 == 0 else MARBLE
+        player.orca.wait_spoken(f"hold {hold + 1}: {want}", lambda line: told(line) == want, since, 20)
+        time.sleep(0.8)  # for any repeat to be told
+        news = [told(line) for line in player.said_since(since)
+                if told(line) in (PICKED_UP, MARBLE) and not PLACE.search(line)]
+        assert news == [want], f"hold {hold + 1} of Space was told {news}"
+    # An odd number of holds leaves the marble picked up.
+    return holds % 2 == 1
+
+
+def choose_board(desktop, orca, letter):
+    """The board menu item of access key `letter` from the Options menu,
+    once its first item has the focus; a key that reaches the menu before
+    its popup does is lost, so the menu is opened again."""
+    first_item = "menu item | 初期化(I)]"
+    for _attempt in range(3):
+        seen = orca.log().count(first_item)
+        desktop.key("alt+o")
+        try:
+            harness.wait_for("the Options menu's first item",
+                             lambda: orca.log().count(first_item) > seen)
+        except harness.StepFailed:
+            desktop.key("Escape")
+            continue
+        desktop.key(letter)
+        return
+    raise harness.StepFailed("the Options menu never opened")
+
+
+def square_board_after_its_message(desktop, orca, args):
+    """From the board, the square board by its menu item: the message says
+    Space; once it is closed the focus is on the board's first hole, and
+    Space takes that marble off, told with the count. Then a won game."""
+    opening, jumps = harness.winning_game(args, "spanish")
+    board = Board(harness.SPANISH_START, 8)
+    first = min(board.holes)
+    since = orca.count()
+    choose_board(desktop, orca, "s")
+    orca.wait_spoken("the message that says Space", lambda line: "スペースキー" in line, since, 20)
+    since = orca.count()
+    desktop.key("Return")
+    at = orca.wait_spoken("the first hole again", lambda line: board.place(first) in line, since, 20)
+    contents = {k: MARBLE for k in board.holes}
+    player = KeyPlayer(desktop, orca, board, first, contents)
+    if opening != first:
+        player.go_to(opening)
+    line = player.press("the first marble off and the count",
+                        lambda line: count_caption(15) in line)
+    assert told(line) == f"{HOLE}、{count_caption(15)}", line
+    contents[opening] = HOLE
+    remaining = 15
+    for k_from, k_to in jumps:
+        remaining -= 1
+        player.jump(k_from, k_to, remaining)
+    victory = desktop.wait_window(harness.VICTORY_TITLE)
+    orca.wait_spoken("the victory dialog", lambda line: harness.VICTORY_TITLE in line, at)
+    since = orca.count()
+    desktop.key("Return")
+    orca.wait_spoken("the landing hole again", lambda line: board.place(player.focus) in line, since, 20)
+    desktop.wait_gone(victory)
+
+
+def french_board_to_its_dead_end(desktop, orca, args):
+    """The French board from the square one, the focus kept on the board,
+    played to its best end: the last jump tells the dead end with the
+    count, once."""
+    _opening, jumps = harness.winning_game(args, "french-best")
+    board = Board(harness.FRENCH_START, WIDTH)
+    since = orca.count()
+    choose_board(desktop, orca, "f")
+    orca.wait_spoken("the French board and its count",
+                     lambda line: "フランスタイプの盤" in line and count_caption(36) in line, since, 20)
+    # The square board's hole under the focus has no twin here: the French
+    # board's first hole takes the focus.
+    first = min(board.holes)
+    orca.wait_spoken("the French board's first hole", lambda line: board.place(first) in line, since, 20)
+    contents = {k: MARBLE for k in board.holes}
+    contents[5 + WIDTH * 5] = HOLE
+    player = KeyPlayer(desktop, orca, board, first, contents)
+    remaining = 36
+    for number, (k_from, k_to) in enumerate(jumps, 1):
+        remaining -= 1
+        last = number == len(jumps)
+        player.jump(k_from, k_to, remaining, f"、{DEAD_END}" if last else "")
+    assert remaining == 2, remaining
+    heard = [line for line in orca.spoken() if DEAD_END in line]
+    assert len(heard) == 1, f"the dead end was told {len(heard)} times"
+
+
+def board_games(desktop, orca, args):
+    """From Initialize into the board, the square board won and the French
+    board played to its end; then back to Initialize."""
+    with desktop.step("square-board"):
+        since = orca.count()
+        desktop.key("Tab")
+        orca.wait_spoken("the English board", lambda line: BOARD_NAME in line, since, 20)
+        square_board_after_its_message(desktop, orca, args)
+    with desktop.step("french-board"):
+        french_board_to_its_dead_end(desktop, orca, args)
+    with desktop.step("back-to-initialize"):
+        since = orca.count()
+        desktop.key("shift+Tab")
+        orca.wait_spoken("Initialize", lambda line: "Initialize" in line, since, 20)
 
 
 def open_help(desktop, orca):
@@ -97,7 +278,7 @@ def open_help(desktop, orca):
 def scenario(desktop, args):
     _opening, jumps = harness.winning_game(args, "english")
     assert len(jumps) == 31, f"{len(jumps)} jumps"
-    board = holes()
+    board = Board(harness.ENGLISH_START, WIDTH).holes
     assert len(board) == 33, len(board)
 
     with desktop.step("orca"):
@@ -137,6 +318,8 @@ def play(desktop, args, orca, jumps, board, hidden):
 
     def press(key, what, match, timeout=20.0):
         since = orca.count()
+        if key == "space":
+            time.sleep(PACE)
         desktop.key(key)
         at = heard(what, match, since, timeout)
         return orca.spoken()[at]
@@ -152,6 +335,11 @@ def play(desktop, args, orca, jumps, board, hidden):
         heard("the board's name", lambda line: BOARD_NAME in line, since)
         heard_hole(first, MARBLE, since)
 
+    with desktop.step("refused-press"):
+        # The first hole, (4, 2), has no jump open at the start.
+        refused_press_says_why(KeyPlayer(desktop, orca, Board(harness.ENGLISH_START, WIDTH), first,
+                                         {}))
+
     focus = first
     remaining = 32
     position = harness.Position(harness.ENGLISH_START, WIDTH)
@@ -160,11 +348,16 @@ def play(desktop, args, orca, jumps, board, hidden):
 
     def go_to(goal):
         nonlocal focus
-        for key, to in arrow_path(focus, goal, board):
+        for key, to in Board(harness.ENGLISH_START, WIDTH).path(focus, goal):
             since = orca.count()
             desktop.key(key)
             heard_hole(to, contents[to], since)
             focus = to
+
+    with desktop.step("held-space"):
+        player = KeyPlayer(desktop, orca, Board(harness.ENGLISH_START, WIDTH), focus, contents)
+        held_space_acts_once(player, jumps[0][0], holds=2)
+        focus = player.focus
 
     for number, (k_from, k_to) in enumerate(jumps, 1):
         with desktop.step(f"jump-{number}"):
@@ -194,6 +387,8 @@ def play(desktop, args, orca, jumps, board, hidden):
         press("space", "the fresh board and its count",
               lambda line: BOARD_NAME in line and count_caption(32) in line)
         game.expect_board(harness.ENGLISH_START, WIDTH)
+
+    board_games(desktop, orca, args)
 
     with desktop.step("quiet-bus"):
         # The hidden record box took every jump's line and moved its caret,
@@ -230,12 +425,17 @@ def play(desktop, args, orca, jumps, board, hidden):
             raise harness.StepFailed(f"{failure}; say-all read {orca.read_by_say_all()[:12]}") from None
 
     with desktop.step("help-by-the-arrow-keys"):
-        desktop.key("ctrl")  # stops say-all where it is
+        # A key does not stop say-all at a known place: speech goes to a null
+        # device, so say-all may already have read to the end (where Down has
+        # no next line to say), or it moves the caret once more after the
+        # key. So it reads on to where it ends, which is past the contents:
+        # there is a line above it, and the line it ended on below that.
+        orca.wait_say_all_done()
         # The file beside the program is the one the game shows.
         with open(os.path.join(os.path.dirname(args.program), "pelq.hlp"), encoding="utf-8") as f:
             help_text = re.sub(r"<[^>]*>", "", f.read())
-        press("Down", "the next line of the help",
-              lambda line: len(line.strip()) > 1 and line.strip() in help_text)
+        for key, which in (("Up", "the line before"), ("Down", "the next line")):
+            press(key, f"{which} of the help", lambda line: len(line.strip()) > 1 and line.strip() in help_text)
 
     with desktop.step("help-link-by-tab"):
         # A link of the contents or of a topic's end, whichever comes next.

@@ -14,6 +14,7 @@ import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import time
@@ -49,6 +50,17 @@ def missing_parts(compositor_tools=("sway", "swaymsg", "grim")):
     return None
 
 
+def sway_version():
+    """sway's version here, as numbers; (0,) without sway."""
+    try:
+        out = subprocess.run(["sway", "--version"], capture_output=True, text=True, timeout=10).stdout
+    except OSError:
+        return (0,)
+    words = out.split()
+    numbers = words[2].split("-")[0].split(".") if len(words) > 2 else []
+    return tuple(int(n) for n in numbers if n.isdigit()) or (0,)
+
+
 class WaylandDesktop(harness.Desktop):
     """sway in an Xvfb for the length of a `with` block; the same calls as
     the X11 desktop, in the output's logical pixels."""
@@ -72,6 +84,9 @@ class WaylandDesktop(harness.Desktop):
                 os.chown(folder, self.user.pw_uid, self.user.pw_gid)
         self.outer_env = {"PATH": self.env["PATH"], "HOME": home}
         self.ipc_env = {}  # how the compositor's own tools reach it
+        # sway 1.7 gives an activated window the focus but shows it in front
+        # only at its next rearrangement.
+        self.raises_activated = sway_version() >= (1, 8)
         self._tree_seen = {}  # con id -> (rect, when first seen there)
         self._focus_seen = {}  # con id -> when first seen focused
 
@@ -85,6 +100,29 @@ class WaylandDesktop(harness.Desktop):
         dies_with_harness = [] if argv[0] == "dbus-run-session" else ["--pdeathsig=KILL"]
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
                 "--clear-groups", *dies_with_harness, "--", *argv]
+
+    def reachable_program(self, program):
+        """The desktop's user may not reach the build tree (root's own home,
+        a 0700 folder): it gets a copy of the program and of the help the
+        build placed beside it (the help file and the pictures it names),
+        in a folder of the scratch folder that it may read, and the tree
+        keeps its permissions."""
+        if self.user is None:
+            return program
+        folder = os.path.join(self.scratch, "game")
+        os.mkdir(folder, 0o755)
+        source = os.path.dirname(program)
+        names = [os.path.basename(program)]
+        help_file = os.path.join(source, "pelq.hlp")
+        if os.path.exists(help_file):
+            with open(help_file, encoding="utf-8", errors="replace") as f:
+                pictures = re.findall(r'src="([^"/]+)"', f.read())
+            names += ["pelq.hlp", *sorted(set(pictures))]
+        for name in names:
+            if os.path.exists(os.path.join(source, name)):
+                shutil.copy(os.path.join(source, name), folder)
+                os.chmod(os.path.join(folder, name), 0o755 if name == names[0] else 0o644)
+        return os.path.join(folder, names[0])
 
     # -- lifetime ---------------------------------------------------------
 
@@ -100,8 +138,13 @@ class WaylandDesktop(harness.Desktop):
         with open(config, "w") as f:
             # No wallpaper program (it would outlive the test), no X server
             # for X clients, and one output at the desktop's size and scale.
+            # A window that asks to be activated is brought in front with
+            # the focus when it is on the workspace shown, as a player who
+            # wants dialogs to come back in front sets it (sway's default
+            # only marks such a window urgent).
             f.write("swaybg_command -\n"
                     "xwayland disable\n"
+                    "focus_on_window_activation smart\n"
                     f"output X11-1 mode {round(WIDTH * self.scale)}x{round(HEIGHT * self.scale)} "
                     f"scale {self.scale:g} position 0 0\n")
         os.chmod(config, 0o644)
@@ -178,9 +221,26 @@ class WaylandDesktop(harness.Desktop):
             return False
         return now - seen[1] >= 0.1 * harness.SLOWDOWN
 
+    def _window(self, node, rect):
+        window = harness.Window(node["id"], node.get("name") or "", *rect)
+        frame = node["rect"]
+        window.frame = (frame["x"], frame["y"], frame["width"], frame["height"])
+        window.app_id = node.get("app_id")
+        return window
+
     def windows(self):
-        return [harness.Window(node["id"], node.get("name") or "", *rect)
-                for node, rect in self._views() if self._settled(node, rect)]
+        return [self._window(node, rect) for node, rect in self._views() if self._settled(node, rect)]
+
+    def title_bar(self, window, client_size=None):
+        # sway's title bar: its container above the client area.
+        x, y, width, _ = window.frame
+        return (x, y, width, window.y - y)
+
+    def app_ids(self, window):
+        return {"app_id": window.app_id}
+
+    def expected_app_ids(self):
+        return {"app_id": harness.DESKTOP_ENTRY}
 
     def client_ids(self):
         return [node["id"] for node, _ in self._views()]
@@ -191,7 +251,7 @@ class WaylandDesktop(harness.Desktop):
             if wid not in views:
                 return "gone"
             node, rect = views[wid]
-            return harness.Window(wid, node.get("name") or "", *rect) if self._settled(node, rect) else None
+            return self._window(node, rect) if self._settled(node, rect) else None
 
         found = harness.wait_for(f"window {wid} to stay put", probe)
         return None if found == "gone" else found

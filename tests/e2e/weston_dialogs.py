@@ -1,8 +1,11 @@
 """Under a compositor that draws no title bars (weston) the About dialog's
 title bar shows its title and a close button, and neither a minimise nor a
 maximise button; dragging the bar moves the dialog, its close button
-closes it and the game goes on. The main window keeps the toolkit's title
+closes it and the game goes on. The square board's message has the same
+bar. The main window keeps the toolkit's title
 bar with all three buttons."""
+
+import time
 
 import harness
 
@@ -124,6 +127,17 @@ def scenario(desktop, args):
             raise harness.StepFailed(f"{err}: {desktop.top_level_report()}") from None
         bar = bar_of(about, ABOUT_CLIENT[1])
 
+    with desktop.step("about-stays-in-front"):
+        # A click on the game's bare wood: About stays where it was dragged,
+        # in front of the game (weston lists its windows front first).
+        desktop.click(*game.screen_point(20, 300))
+        desktop.pointer_outside()
+        # Time for weston to raise the game, were it to.
+        time.sleep(0.3 * harness.SLOWDOWN)
+        windows = desktop.windows()
+        assert windows and windows[0].wid == about.wid and windows[0].frame == about.frame, \
+            f"after a click on the game: {desktop.top_level_report()}; About was {about!r} {about.frame}"
+
     with desktop.step("about-close"):
         desktop.click(bar[0] + (close_first + close_last) // 2, bar[1] + bar[3] // 2)
         desktop.wait_gone(about)
@@ -149,6 +163,26 @@ def scenario(desktop, args):
         game.click_cell(5, 7, 11)
         desktop.pointer_outside()
         game.expect_board(harness.PICKED_UP_BELOW, 11)
+
+    with desktop.step("message-title-bar"):
+        # The square board's message has the same bar as About: as high,
+        # with its title and a close button only.
+        desktop.key("alt+o", "s")
+        message = desktop.wait_window(harness.MESSAGE_TITLE)
+        fx, fy, fw, _ = message.frame
+        message_bar = (fx, fy, fw, bar[3])
+        groups = glyph_groups(settled_shot(desktop), *message_bar)
+        print(f"message bar {message_bar}: glyph groups {groups}")
+        assert len(groups) == 2, f"the message's bar shows {len(groups)} glyph groups, not the title and a close button"
+        (first, last), (close_first, close_last) = groups
+        assert first < 20 and last - first > 20, f"no title at the bar's left: {groups}"
+        assert close_last - close_first < BUTTON_WIDTH and close_last > fw - 15, \
+            f"no close button at the bar's right: {groups}"
+    with desktop.step("message-close"):
+        desktop.click(fx + (close_first + close_last) // 2, fy + bar[3] // 2)
+        desktop.wait_gone(message)
+        desktop.pointer_outside()
+        game.expect_board(harness.SPANISH_START, 8)
 
 
 harness.main(scenario)

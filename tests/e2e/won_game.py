@@ -36,7 +36,7 @@ def scenario(desktop, args):
     with desktop.step("victory-stays-in-front"):
         victory = game.click_past_dialog(harness.VICTORY_TITLE)
     with desktop.step("victory-ok"):
-        game.click_button(harness.VICTORY_OK, window=victory)
+        game.press_ok(harness.VICTORY_OK, victory, ("space",))
         desktop.wait_gone(victory)
         game.expect_board(position.diagram(), width)
 

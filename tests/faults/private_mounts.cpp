@@ -96,4 +96,19 @@ bool TmpfsMount::MakeReadOnly() {
     return done;
 }
 
+BindMount::BindMount(const std::string& source, const std::string& target) : target_(target) {
+    why_ = EnterPrivateMountNamespace();
+    if (!why_.empty()) return;
+    MountPowers(true);
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        why_ = Failed("binding a file over another");
+    MountPowers(false);
+}
+
+BindMount::~BindMount() {
+    MountPowers(true);
+    if (mounted()) ::umount2(target_.c_str(), MNT_DETACH);
+    MountPowers(false);
+}
+
 }  // namespace quorvel

@@ -1,4 +1,5 @@
-// Small file systems mounted for one test only, where the sandbox allows it:
+// Small file systems mounted for one test only, and files bound over others,
+// where the sandbox allows it:
 // the process first moves into a mount namespace of its own, so nothing it
 // mounts is seen outside it.
 #pragma once
@@ -25,6 +26,23 @@ public:
 
 private:
     std::string dir_;
+    std::string why_;
+};
+
+// `source` (a file or folder) bound over `target` (one of the same kind)
+// until destruction, in the same private mount namespace.
+class BindMount {
+public:
+    BindMount(const std::string& source, const std::string& target);
+    ~BindMount();
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    bool mounted() const { return why_.empty(); }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string target_;
     std::string why_;
 };
 

@@ -99,6 +99,27 @@ void TemporariesOfKilledSaves(int count) {
     }
 }
 
+// Links 1 to `count`, each to the one before it, the first to
+// real/real.hst, and "pelq.hst" the last of them.
+void ChainOfLinks(int count) {
+    OldFileInAnotherFolder();
+    std::string before = "real/real.hst";
+    for (int i = 1; i <= count; ++i) {
+        const std::string link = i == count ? "pelq.hst" : "link" + std::to_string(i);
+        ASSERT_EQ(::symlink(before.c_str(), link.c_str()), 0);
+        before = link;
+    }
+}
+
+// The current folder as /tmp is: root's, everyone may write it, sticky.
+void StickyFolderOfRoot() {
+    ASSERT_EQ(::chown(".", 0, 0), 0);
+    ASSERT_EQ(::chmod(".", 01777), 0);
+}
+
+// What /proc/self/comm said before the save.
+std::string processNameBefore;
+
 void ExpectLink(const char* link, const std::string& target) {
     char text[4096] = {};
     ASSERT_GE(::readlink(link, text, sizeof text - 1), 0) << link << " is no longer a link";
@@ -108,7 +129,7 @@ void ExpectLink(const char* link, const std::string& target) {
 const SaveCase kCases[] = {
     {"NoFileYet", nullptr, [] {}, false, Outcome::Created, nullptr, "pelq.hst", nullptr,
      [] {
-         struct stat st {};
+         struct stat st = {};
          ASSERT_EQ(::stat("pelq.hst", &st), 0);
          EXPECT_EQ(st.st_mode & 07777, 0644u) << "as a plain create under umask 022";
      }},
@@ -262,13 +283,68 @@ const SaveCase kCases[] = {
          ASSERT_EQ(::flock(held, LOCK_EX), 0);
      },
      false, Outcome::Replaced, nullptr, "pelq.hst", nullptr, CloseHeld},
+    // A save opens no more than 16 of them.
     {"TwelveThousandTemporariesOfKilledSaves", nullptr, [] { TemporariesOfKilledSaves(12000); },
-     false, Outcome::Replaced, nullptr, "pelq.hst", nullptr, nullptr, kMaxSweptTemporaries},
+     false, Outcome::Replaced, nullptr, "pelq.hst", nullptr, nullptr, 16},
+    // The kernel follows 40 links in one name and refuses the 41st.
+    {"ChainOfFortyLinks", nullptr, [] { ChainOfLinks(40); }, false, Outcome::Replaced, nullptr,
+     "real/real.hst", nullptr, nullptr},
+    {"ChainOfFortyFiveLinks", nullptr, [] { ChainOfLinks(45); }, false, Outcome::Refused,
+     "Too many levels of symbolic links", "real/real.hst", nullptr, nullptr},
+    // Saved with the bits a game of the group may use the folder by.
+    {"FileWithSetGroupIdAndStickyBits", nullptr, [] { OldFileWithMode(03644); }, false,
+     Outcome::Replaced, nullptr, "pelq.hst", nullptr, nullptr},
+    // Written to, it would rename this process.
+    {"LinkToAFileTheKernelMakesUp", nullptr,
+     [] {
+         processNameBefore = ReadWholeFile("/proc/self/comm");
+         ASSERT_EQ(::symlink("/proc/self/comm", "pelq.hst"), 0);
+     },
+     false, Outcome::Refused, "Not a regular file", nullptr, nullptr,
+     [] {
+         EXPECT_EQ(ReadWholeFile("/proc/self/comm"), processNameBefore) << "the process's name";
+     }},
+    {"LinkToANewFileInAKernelFolder", nullptr,
+     [] { ASSERT_EQ(::symlink("/proc/self/pelq.hst", "pelq.hst"), 0); }, false, Outcome::Refused,
+     "Not a regular file", nullptr, nullptr, nullptr},
+    {"LinkToASystemSetting", nullptr,
+     [] {
+         if (::access("/sys/kernel/uevent_seqnum", F_OK) != 0)
+             GTEST_SKIP() << "no /sys here: " << std::strerror(errno);
+         ASSERT_EQ(::symlink("/sys/kernel/uevent_seqnum", "pelq.hst"), 0);
+     },
+     false, Outcome::Refused, "Not a regular file", nullptr, nullptr, nullptr},
+    // The kernel's protection of sticky folders, on here or not: root's save
+    // does not follow a link another user left in a folder everyone may
+    // write, to a file only root may write.
+    {"LinkOfAnotherUserInAStickyFolder",
+     [] {
+         StickyFolderOfRoot();
+         WriteFile("secret", kOld);
+         ASSERT_EQ(::chmod("secret", 0600), 0);
+         ASSERT_EQ(::symlink("secret", "pelq.hst"), 0);
+         ASSERT_EQ(::lchown("pelq.hst", Player::kNobody, Player::kNoGroup), 0);
+     },
+     [] {}, true, Outcome::Refused, "Permission denied", "secret", nullptr,
+     [] { ExpectLink("pelq.hst", "secret"); }},
+    // The player's own link there is followed, and so is the folder owner's.
+    {"PlayersOwnLinkInAStickyFolder", StickyFolderOfRoot,
+     [] {
+         OldFileInAnotherFolder();
+         ASSERT_EQ(::symlink("real/real.hst", "pelq.hst"), 0);
+     },
+     false, Outcome::Replaced, nullptr, "real/real.hst", nullptr, nullptr},
+    {"FolderOwnersLinkInAStickyFolder",
+     [] {
+         StickyFolderOfRoot();
+         ASSERT_EQ(::symlink("real/real.hst", "pelq.hst"), 0);
+     },
+     OldFileInAnotherFolder, false, Outcome::Replaced, nullptr, "real/real.hst", nullptr, nullptr},
 };
 
 struct FileState {
     bool exists = false;
-    struct stat st {};
+    struct stat st = {};
     std::string bytes;
 };
 

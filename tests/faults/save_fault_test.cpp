@@ -38,12 +38,8 @@ std::string NotSaved(const std::string& folder, int err) {
     return folder + "/PELQ.HSTを保存できませんでした。\n" + std::strerror(err);
 }
 
-// The message for a folder too long to name whole: its first 40 and last 39
-// characters.
-std::string NotSavedInLongFolder(const std::string& folder, int err) {
-    return folder.substr(0, 40) + "…" + folder.substr(folder.size() - 39) +
-           "/PELQ.HSTを保存できませんでした。\n" + std::strerror(err);
-}
+// The record that the fixture's two jumps leave, as the file holds it.
+const std::string kTwoJumpsFile = "( 3, 1)-( 3, 3)\r\n( 1, 2)-( 3, 2)\r\n\r\n";
 
 // Takes every block left on the current folder's file system.
 void FillTheDisk() {
@@ -127,19 +123,23 @@ TEST_F(SaveFaultTest, FullDiskPartWayThroughTheWrite) {
     EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
 }
 
+// A plain open of "pelq.hst" writes there, however long the folder's full
+// name: so does the save, and the message names the folder whole.
 TEST_F(SaveFaultTest, CurrentDirectoryDeeperThanPathMax) {
     DeepDirectory deep(PATH_MAX);
     ASSERT_TRUE(deep.made()) << std::strerror(errno);
     WriteFile(kHistoryFileName, kOldFile);
     const std::string here = Here();
     ASSERT_GT(here.size(), static_cast<std::size_t>(PATH_MAX));
-    SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
-    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOldFile);
+    const SaveResult r = SaveHistoryFile(view_.record);
+    EXPECT_TRUE(r.saved) << r.message.substr(r.message.size() - 200);
+    EXPECT_EQ(r.message, here + "/PELQ.HSTに保存しました");
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kTwoJumpsFile);
 }
 
-// The folder's full name, the "/" and "pelq.hst" must fit PATH_MAX (4096)
-// with the closing NUL: a folder of 4086 bytes is saved in, one of 4087 is
-// refused, and the message still says where.
+// Around PATH_MAX (4096), where the folder's full name, "/" and "pelq.hst"
+// no longer fit one path: the save is made all the same, and the message
+// shows the folder whole.
 class PathMaxTest : public SaveFaultTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PathMaxTest, FolderNameAtEitherSideOfTheLimit) {
@@ -152,20 +152,16 @@ TEST_P(PathMaxTest, FolderNameAtEitherSideOfTheLimit) {
         here = Here();
     }
     ASSERT_EQ(here.size(), want);
-    const std::string shown = here.substr(0, 40) + "…" + here.substr(here.size() - 39);
-    if (want == 4086) {
-        const SaveResult r = SaveHistoryFile(view_.record);
-        EXPECT_TRUE(r.saved) << r.message;
-        EXPECT_EQ(r.message, shown + "/PELQ.HSTに保存しました");
-    } else {
-        SaveExpectingFailure(NotSavedInLongFolder(here, ENAMETOOLONG));
-    }
+    const SaveResult r = SaveHistoryFile(view_.record);
+    EXPECT_TRUE(r.saved) << r.message.substr(r.message.size() - 200);
+    EXPECT_EQ(r.message, here + "/PELQ.HSTに保存しました");
+    EXPECT_EQ(ReadWholeFile(kHistoryFileName), kTwoJumpsFile);
     ASSERT_EQ(::chdir(scratch_.path().c_str()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, PathMaxTest, ::testing::Values(4086, 4087),
+INSTANTIATE_TEST_SUITE_P(Lengths, PathMaxTest, ::testing::Values(4086, 4087, 4095),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 4086 ? "SavedAt4086Bytes" : "RefusedAt4087Bytes";
+                             return "SavedAt" + std::to_string(info.param) + "Bytes";
                          });
 
 TEST_F(SaveFaultTest, CurrentDirectoryRemoved) {
@@ -234,7 +230,7 @@ TEST_F(SaveFaultTest, FolderIsFlushedOnceTheNewNameIsInIt) {
         CarefulSaveOptions options;
         options.unnamedTemporary = unnamed;
         options.flush = [&](int fd) {
-            struct stat st {};
+            struct stat st = {};
             EXPECT_EQ(::fstat(fd, &st), 0);
             flushed.push_back(S_ISDIR(st.st_mode)
                                   ? "folder holding: " + ReadWholeFile(kHistoryFileName)
@@ -246,7 +242,7 @@ TEST_F(SaveFaultTest, FolderIsFlushedOnceTheNewNameIsInIt) {
             << (unnamed ? "unnamed" : "named") << " temporary";
         // A failed flush of the folder fails nothing: the file is on the disk.
         options.flush = [](int fd) {
-            struct stat st {};
+            struct stat st = {};
             return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EIO : 0;
         };
         EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "newer\r\n", {}, options), 0);

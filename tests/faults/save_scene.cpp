@@ -19,7 +19,7 @@ void ListBelow(const std::string& dir, std::set<std::string>& tree) {
     while (const dirent* e = ::readdir(d)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         const std::string path = dir == "." ? e->d_name : dir + "/" + e->d_name;
-        struct stat st {};
+        struct stat st = {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         const char type = S_ISDIR(st.st_mode)    ? 'd'
                           : S_ISLNK(st.st_mode)  ? 'l'

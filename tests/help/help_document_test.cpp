@@ -192,6 +192,36 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"marks_across_runs", "<p>a" + Repeat("<b>\u0316</b>", 9) + "</p>", "8 個"},
         Refused{"marks_before_a_letter", "<p>a" + Repeat("\u0301", 9) + "b</p>",
                 "一つの文字に付く記号が多すぎます（8 個"},
+        // Whatever joins a letter counts, of every script and kind: variation
+        // selectors, a voiced-sound mark, Arabic and Thai marks, Devanagari's
+        // spacing vowel signs, tag characters, Hangul jamo of one syllable.
+        Refused{"variation_selectors", "<p>a" + Repeat("\uFE00", 9) + "</p>",
+                "記号が多すぎます（8 個"},
+        Refused{"ideographic_variation_selectors", "<p>\u8FBA" + Repeat("\U000E0100", 9) + "</p>",
+                "記号が多すぎます（8 個"},
+        Refused{"voiced_sound_marks", "<p>\u304B" + Repeat("\u3099", 9) + "</p>", "8 個"},
+        Refused{"arabic_extended_marks", "<p>\u0628" + Repeat("\u08E3", 9) + "</p>", "8 個"},
+        Refused{"thai_signs", "<p>\u0E01" + Repeat("\u0E31\u0E33", 5) + "</p>", "8 個"},
+        Refused{"devanagari_vowel_signs", "<p>\u0915" + Repeat("\u093E", 9) + "</p>", "8 個"},
+        Refused{"tag_characters", "<p>\U0001F3F4" + Repeat("\U000E0067", 9) + "</p>", "8 個"},
+        Refused{"hangul_jamo", "<p>\u1100" + Repeat("\u1161", 9) + "</p>", "8 個"},
+        // A joiner goes on the cluster rather than ending it.
+        Refused{"marks_and_a_joiner_over_and_over",
+                "<p>a" + Repeat(Repeat("\u0301", 4) + "\u200D", 2) + "</p>",
+                "記号が多すぎます（8 個"},
+        Refused{"emoji_joined_in_a_chain", "<p>" + Repeat("\U0001F468\u200D", 9) + "\U0001F468</p>",
+                "記号が多すぎます（8 個"},
+        Refused{"emoji",
+                Repeat("<p>" + Repeat("\U0001F468", 128) + "</p>", 2) + "<p>\U0001F469</p>",
+                "絵文字が多すぎます（256 個"},
+        Refused{"emoji_in_tables",
+                "<table>" + Repeat("<tr><td>\U0001F468</td></tr>", 32) +
+                    "<tr><td>\u2764\uFE0F</td></tr></table>",
+                "表の中の絵文字が多すぎます（32 個"},
+        // A flag is two letters, each drawn as a picture where no flag is known.
+        Refused{"flags", "<p>" + Repeat("\U0001F1EF\U0001F1F5", 128) + "\U0001F1EF</p>", "256 個"},
+        Refused{"keycaps", "<p>" + Repeat("1\uFE0F\u20E3", 257) + "</p>",
+                "絵文字が多すぎます（256 個"},
         Refused{
             "direction_controls",
             "<p>" + Repeat("\u202E\u05D0", 33) + "</p><p>" + Repeat("\u2067\u05D1", 32) + "</p>",
@@ -217,6 +247,26 @@ TEST(BudgetTest, TakesEverythingAtItsLimit) {
         {"elements", "<p>" + Repeat("<br>", 1499) + "</p>"},  // with <p>: 1500
         {"tags", Repeat("<!---->", 4000)},
         {"marks on one letter", "<p>" + Repeat("a" + Repeat("\u0301", 8), 100) + "</p>"},
+        {"every kind joined to one letter",
+         "<p>a\uFE00\U000E0100\u3099\u08E3\u0E31\u093E\U000E0067\u0301</p>"},
+        // The longest emoji sequences: a kiss with two skin tones (6 joined),
+        // a family of four with theirs (7), a flag of tag characters (6).
+        {"emoji sequences",
+         "<p>" +
+             Repeat("\U0001F469\U0001F3FB\u200D\u2764\uFE0F\u200D\U0001F48B\u200D\U0001F468"
+                    "\U0001F3FC \U0001F468\U0001F3FB\u200D\U0001F469\U0001F3FB\u200D\U0001F467"
+                    "\U0001F3FB\u200D\U0001F466\U0001F3FB \U0001F3F4\U000E0067\U000E0062\U000E0073"
+                    "\U000E0063\U000E0074\U000E007F ",
+                    27) +
+             "</p>"},
+        {"Hangul, Devanagari, half-width katakana",
+         "<p>" +
+             Repeat("\uD55C\uAD6D\u1112\u1161\u11AB \u0915\u094D\u0937\u093F \uFF72\uFF77\uFF9E"
+                    "\uFF98\uFF7D\uFF80\uFF72\uFF8C\uFF9F ",
+                    100) +
+             "</p>"},
+        {"emoji", "<p>" + Repeat("\U0001F468", 224) + "</p><table>" +
+                      Repeat("<tr><td>\U0001F468</td></tr>", 32) + "</table>"},
         {"direction controls", "<p>" + Repeat("\u200F\u05D0", 64) + "</p>"},
         {"text in tables", "<table><tr><td>" + std::string(2048, 'a') + "<td>" + Tables(2) +
                                std::string(2047, 'b') + "</table><p>" + std::string(8192, 'c') +
@@ -247,6 +297,13 @@ TEST(PlainTextTest, ShapingHasTheLimitsOfMarkup) {
         std::string::npos);
     EXPECT_NE(
         help::CheckPlainHelpText(Repeat("\u202E\u05D0", 65)).find("制御文字が多すぎます（64 個"),
+        std::string::npos);
+    EXPECT_EQ(help::CheckPlainHelpText(Repeat(Repeat("\U0001F468", 128) + "\n", 2)), "");
+    EXPECT_NE(help::CheckPlainHelpText(Repeat(Repeat("\U0001F468", 128) + "\n", 2) + "\U0001F468")
+                  .find("絵文字が多すぎます（256 個"),
+              std::string::npos);
+    EXPECT_NE(
+        help::CheckPlainHelpText("a" + Repeat("\U000E0100", 9)).find("記号が多すぎます（8 個"),
         std::string::npos);
 }
 

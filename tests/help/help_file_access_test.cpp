@@ -1,6 +1,8 @@
 #include "help_file_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,7 @@ protected:
         fs::create_symlink(root_ / "outside" / "secret.png", help_ / "pic.png");
         fs::create_symlink(root_ / "outside" / "ssl", help_ / "dirlink");
         fs::create_symlink("sub/b.png", help_ / "inner.png");
+        fs::create_symlink("sub", help_ / "innerdir");
         ASSERT_EQ(::mkfifo((help_ / "fifo").c_str(), 0644), 0);
     }
 
@@ -113,18 +116,78 @@ INSTANTIATE_TEST_SUITE_P(
                           PictureCase{"in_a_subfolder", "sub/b.png", Ok, "B"},
                           // No link is followed, not even one that stays inside.
                           PictureCase{"link_that_stays_inside", "inner.png", NotRegular, ""},
+                          PictureCase{"through_a_folder_link_that_stays_inside", "innerdir/b.png",
+                                      NotRegular, ""},
                           PictureCase{"fifo", "fifo", NotRegular, ""},
                           PictureCase{"folder", "sub", NotRegular, ""},
                           PictureCase{"link_out_of_the_folder", "pic.png", NotRegular, ""},
                           PictureCase{"into_a_linked_folder", "dirlink/x.png", NotRegular, ""},
                           PictureCase{"missing", "none.png", CannotOpen, ""},
-                          // A name no help file can give, should one get this far.
-                          PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""}),
+                          // Names no help file can give, should one get this far:
+                          // refused for the name, wherever the walk would lead.
+                          PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""},
+                          PictureCase{"up_and_back", "sub/../a.png", NotRegular, ""},
+                          PictureCase{"a_dot_step", "./a.png", NotRegular, ""}),
         ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == quorvel::help::Walk::Kernel ? "_kernel" : "_by_folder");
     });
+
+// The walk alone, without the check of the name before it, never leaves
+// the folder either.
+TEST_F(HelpFolderTest, TheWalkAloneStaysBeneathTheFolder) {
+    const quorvel::help::HelpFolder folder(help_.string());
+    ASSERT_GE(folder.get(), 0);
+    for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder})
+        for (const char* name : {"../outside/secret.png", "sub/../../outside/secret.png",
+                                 "dirlink/x.png", "innerdir/b.png", "pic.png"}) {
+            const FileBytes got = quorvel::help::WalkBeneath(folder.get(), name, 4, walk);
+            EXPECT_EQ(got.status, NotRegular) << name;
+            EXPECT_EQ(got.bytes, "") << name;
+        }
+}
+
+// Opens of a file, as the kernel tells whoever watches it.
+class OpenWatch {
+public:
+    explicit OpenWatch(const fs::path& path)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(::inotify_add_watch(fd_, path.c_str(), IN_OPEN)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+    // Whether the file was opened since the last look.
+    bool Opened() {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_, watch_;
+};
+
+// A pipe named as a picture or as the help file is refused without ever
+// being opened to read: nothing is opened but to name it, which no watch
+// of opens sees (nor a device's driver). The watch itself is first seen to
+// see an open to read.
+TEST_F(HelpFolderTest, APipeIsRefusedWithoutBeingOpened) {
+    OpenWatch watch(help_ / "fifo");
+    ASSERT_TRUE(watch.Watching());
+    ::close(::open((help_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(watch.Opened()) << "the watch sees no open";
+    const quorvel::help::HelpFolder folder(help_.string());
+    for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
+        EXPECT_EQ(quorvel::help::ReadPictureBeneath(folder.get(), "fifo", 4, walk).status,
+                  NotRegular);
+        EXPECT_FALSE(watch.Opened())
+            << (walk == quorvel::help::Walk::Kernel ? "kernel" : "by folder");
+    }
+    EXPECT_EQ(quorvel::help::ReadRegularFile((help_ / "fifo").string(), 4, true).status,
+              NotRegular);
+    EXPECT_FALSE(watch.Opened()) << "the help file";
+}
 
 // While the pictures are read, someone swaps sub/ for a link to the folder
 // outside, again and again: neither walk ever reads a file out there.

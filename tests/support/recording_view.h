@@ -27,6 +27,7 @@ public:
     void ShowRecord(const std::string& text, std::size_t shownCaret) override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowVictoryDialog() override;
+    void TellClick(const ClickNews& told) override { news.push_back(told); }
 
     // What the last caption and the last record shown said, every message
     // shown, the last board drawing, and how many board drawings and victory
@@ -39,6 +40,8 @@ public:
     int boardDrawings = 0;
     int victoryDialogs = 0;
     std::string captionAtVictory;
+    // Every click told, in order.
+    std::vector<ClickNews> news;
 
     // Every paint in order since the last ClearLog(); `tiles` keeps the
     // last tile each cell of the cross and the square grid was given, by a

@@ -19,11 +19,18 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
-    // Tests may leave read-only folders behind: open them up before removing.
-    for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+    // Tests may leave read-only folders behind, the scratch folder itself
+    // among them: each folder is opened up before what it holds is removed.
+    // Only real folders: a link may lead out of the scratch folder, to files
+    // that are none of the test's.
+    namespace fs = std::filesystem;
+    const auto openUp = [&ec](const fs::path& folder) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    };
+    openUp(path_);
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) openUp(it->path());
     std::filesystem::remove_all(path_, ec);
 }
 

@@ -25,6 +25,7 @@
 
 #include "accessibility.h"
 #include "app_fonts.h"
+#include "board_words.h"
 #include "board_drawings.h"
 #include "main_window.h"
 #include "victory_dialog.h"
@@ -45,12 +46,21 @@ QAccessibleInterface* Iface(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
+// The board in play: the client area's child that answers as a table.
 QAccessibleInterface* Board(const MainWindow& window) {
     QAccessibleInterface* area = Iface(window.ClientArea());
     for (int i = 0; i < area->childCount(); ++i)
-        if (area->child(i)->role() == QAccessible::Table) return area->child(i);
+        if (area->child(i)->tableInterface()) return area->child(i);
     return nullptr;
 }
+
+// The hole at a row and a column of the board in play, counted from 0; the
+// test stops with a message where there is none.
+#define HOLE_AT(name, row, column)                                                         \
+    QAccessibleInterface* const name##Board = Board(*window_);                             \
+    QVERIFY2(name##Board, "no board on the bus");                                          \
+    QAccessibleInterface* const name = name##Board->tableInterface()->cellAt(row, column); \
+    QVERIFY2(name, "no hole at row " #row ", column " #column)
 
 // One line per child: role, name and, where there is one, description.
 QStringList Listing(QAccessibleInterface* parent) {
@@ -128,16 +138,17 @@ QAccessibleInterface* FindDescendant(QAccessibleInterface* root,
 
 // What assistive tools are told while a Heard lives: for every change of a
 // cell's description, the cell's number and its description then; for every
-// change of a label's name, the label's name then.
+// change of a label's name, the label's name then; and every piece of news
+// announced, as "news: " and its words.
 class Heard {
 public:
     // As a screen reader does on a desktop, it turns accessibility on: the
     // offscreen platform has the toolkit's plain accessibility, off until
     // something listens.
-    Heard() {
+    explicit Heard(bool toolActive = true) {
         lines().clear();
         previous_ = QAccessible::installUpdateHandler(&Note);
-        Platform()->setActive(true);
+        Platform()->setActive(toolActive);
     }
     ~Heard() {
         Platform()->setActive(false);
@@ -160,6 +171,14 @@ private:
                                iface->text(QAccessible::Description);
         if (event->type() == QAccessible::NameChanged && qobject_cast<QLabel*>(event->object()))
             lines() << iface->text(QAccessible::Name);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            lines() << QStringLiteral("news: ") +
+                           static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+        if (event->type() == QAccessible::ObjectShow && iface->role() == QAccessible::Notification)
+            lines() << QStringLiteral("news: ") + iface->text(QAccessible::Name);
+#endif
     }
     static QPlatformAccessibility* Platform() {
         return QGuiApplicationPrivate::platformIntegration()->accessibility();
@@ -204,7 +223,7 @@ private slots:
         for (const QString& step : steps) Run(*window_, step);
         // Top to bottom, left to right: the count, the board, Initialize, Exit.
         const QStringList want{Line(QAccessible::StaticText, caption),
-                               Line(QAccessible::Table, board),
+                               Line(QAccessible::Grouping, board, caption),
                                Line(QAccessible::Button, QStringLiteral("Initialize")),
                                Line(QAccessible::Button, QStringLiteral("Exit"))};
         QCOMPARE(Listing(Iface(window_->ClientArea())), want);
@@ -237,6 +256,9 @@ private slots:
         QCOMPARE(want.size(), holes);
         QCOMPARE(Listing(table), want);
         QVERIFY(!table->state().invisible);
+        // A group to a screen reader, which reads a table's whole row on
+        // every step up or down; a table to an automation tool.
+        QCOMPARE(table->role(), QAccessible::Grouping);
         QCOMPARE(table->tableInterface()->rowCount(), side);
         QCOMPARE(table->tableInterface()->columnCount(), side);
 
@@ -250,14 +272,15 @@ private slots:
             QCOMPARE(cell->actionInterface()->localizedActionName(
                          QAccessibleActionInterface::pressAction()),
                      QStringLiteral("押す"));
-            // The table's row and column are the name's, counted from 0.
-            QAccessibleTableCellInterface* place = cell->tableCellInterface();
-            QVERIFY(place);
-            QCOMPARE(QStringLiteral("%1列 %2行").arg(place->columnIndex()).arg(place->rowIndex()),
-                     name);
-            QCOMPARE(table->tableInterface()->cellAt(place->rowIndex(), place->columnIndex()),
-                     cell);
-            QCOMPARE(place->table(), table);
+            // No table cell, and the table's row and column are the name's,
+            // counted from 0.
+            QVERIFY2(!cell->tableCellInterface(), qPrintable(name));
+            const QStringList place = name.split(QLatin1Char(' '));
+            QCOMPARE(place.size(), 2);
+            const int column = place[0].chopped(1).toInt();
+            const int row = place[1].chopped(1).toInt();
+            QCOMPARE(table->tableInterface()->cellAt(row, column), cell);
+            QCOMPARE(cell->parent(), table);
             // Where the tool finds it is where the player sees it.
             auto* widget = qobject_cast<ImageCell*>(cell->object());
             QVERIFY(widget);
@@ -333,10 +356,10 @@ private slots:
     }
 
     void pressingCellsPlaysLikeClicking() {
-        QAccessibleInterface* board = Board(*window_);
         // (5, 3), "3列 1行", can jump down into the centre (5, 5), "3列 3行".
-        QAccessibleInterface* from = board->tableInterface()->cellAt(1, 3);
-        QAccessibleInterface* to = board->tableInterface()->cellAt(3, 3);
+        HOLE_AT(from, 1, 3);
+        HOLE_AT(to, 3, 3);
+        QAccessibleInterface* board = fromBoard;
         QAccessibleInterface* count =
             Iface(window_->ClientArea()->findChild<QWidget*>(QStringLiteral("Label2")));
         QCOMPARE(from->text(QAccessible::Name), QStringLiteral("3列 1行"));
@@ -366,24 +389,121 @@ private slots:
         const Heard heard;
         QVERIFY(QAccessible::isActive());
         Run(*window_, QStringLiteral("click 38"));
-        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("38 持ち上げたグラス玉")});
+        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("38 持ち上げたグラス玉"),
+                                             QStringLiteral("news: 持ち上げたグラス玉")}));
         Run(*window_, QStringLiteral("click 60"));
         QCOMPARE(Heard::Take(),
                  (QStringList{QStringLiteral("38 空き穴"), QStringLiteral("60 グラス玉"),
-                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個")}));
+                              QStringLiteral("49 空き穴"), QStringLiteral("あと 31個"),
+                              QStringLiteral("news: グラス玉、あと 31個")}));
         // (3, 4), which could jump right into (5, 4), picked up and put back.
         Run(*window_, QStringLiteral("click 47"));
         Run(*window_, QStringLiteral("click 47"));
-        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
-                                             QStringLiteral("47 グラス玉")}));
-        // A refused click changes nothing and says nothing.
+        QCOMPARE(Heard::Take(),
+                 (QStringList{QStringLiteral("47 持ち上げたグラス玉"),
+                              QStringLiteral("news: 持ち上げたグラス玉"),
+                              QStringLiteral("47 グラス玉"), QStringLiteral("news: グラス玉")}));
+        // A click beside the holes reaches none and says nothing.
         Run(*window_, QStringLiteral("click 0"));
         QCOMPARE(Heard::Take(), QStringList{});
     }
 
+    // A refused click changes nothing on the board and says why.
+    void aRefusedClickSaysWhy_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QString>("said");
+        // (5, 5), the centre, is empty; (4, 2) cannot jump at the start;
+        // (5, 3) picked up, (7, 5) is another marble and (5, 6) no landing.
+        QTest::newRow("empty hole") << QStringList{} << 60 << "グラス玉がありません";
+        QTest::newRow("no jump open") << QStringList{} << 26 << "跳べる先がありません";
+        QTest::newRow("another marble")
+            << QStringList{"click 38"} << 62 << "ほかの玉を持ち上げています";
+        QTest::newRow("no landing")
+            << QStringList{"click 38", "click 60", "click 47"} << 38 << "ここへは跳べません";
+    }
+    void aRefusedClickSaysWhy() {
+        QFETCH(QStringList, before);
+        QFETCH(int, k);
+        QFETCH(QString, said);
+        const Heard heard;
+        for (const QString& step : before) Run(*window_, step);
+        Heard::Take();
+        Run(*window_, QStringLiteral("click %1").arg(k));
+        QCOMPARE(Heard::Take(), QStringList{QStringLiteral("news: ") + said});
+    }
+
+    // The Spanish board's name and count when it is chosen, then its opening
+    // click with the count it leaves.
+    void theSpanishOpeningIsHeardWithItsCount() {
+        const Heard heard;
+        QStringList shown = Run(*window_, QStringLiteral("spanish"));
+        QVERIFY2(Heard::Take().contains(QStringLiteral("news: スペインタイプの盤、あと 15個")),
+                 qPrintable(shown.join(u'|')));
+        Run(*window_, QStringLiteral("click 18"));
+        QCOMPARE(Heard::Take(), (QStringList{QStringLiteral("18 空き穴"),
+                                             QStringLiteral("news: 空き穴、あと 15個")}));
+    }
+
+    // With no tool listening nothing is announced, and the opening message
+    // says what it has always said.
+    void withoutAToolNothingIsTold() {
+        const Heard heard(false);
+        QCOMPARE(QAccessible::isActive(), false);
+        QStringList seen;
+        for (const char* step : {"click 38", "click 60", "click 26", "spanish", "click 18"})
+            seen << Run(*window_, QLatin1String(step));
+        QCOMPARE(Heard::Take(), QStringList{});
+        QCOMPARE(seen, QStringList{QStringLiteral("message: ") +
+                                   QString::fromUtf8(quorvel::kOpeningMessage)});
+    }
+
+    void withAToolTheOpeningMessageSaysSpace() {
+        const Heard heard;
+        QCOMPARE(Run(*window_, QStringLiteral("spanish")),
+                 QStringList{QStringLiteral("message: はじめにとるグラス玉を矢印キーで選び、"
+                                            "スペースキーを押してからゲーム開始です。")});
+    }
+
+    // The words of every kind of news, written out.
+    void newsWords_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<bool>("deadEnd");
+        QTest::addColumn<QString>("said");
+        using A = quorvel::ClickAnswer;
+        using T = quorvel::Tile;
+        QTest::newRow("pick-up") << int(A::PickedUp) << int(T::PickedUpMarble) << 32 << false
+                                 << "持ち上げたグラス玉";
+        QTest::newRow("put back") << int(A::PutBack) << int(T::Marble) << 32 << false << "グラス玉";
+        QTest::newRow("jump") << int(A::Jumped) << int(T::Marble) << 9 << false
+                              << "グラス玉、あと 9個";
+        QTest::newRow("dead end") << int(A::Jumped) << int(T::Marble) << 2 << true
+                                  << "グラス玉、あと 2個、もう跳べる玉がありません";
+        QTest::newRow("first off")
+            << int(A::FirstMarbleOff) << int(T::Hole) << 15 << false << "空き穴、あと 15個";
+        QTest::newRow("first off, stuck") << int(A::FirstMarbleOff) << int(T::Hole) << 15 << true
+                                          << "空き穴、あと 15個、もう跳べる玉がありません";
+    }
+    void newsWords() {
+        QFETCH(int, answer);
+        QFETCH(int, tile);
+        QFETCH(int, remaining);
+        QFETCH(bool, deadEnd);
+        QFETCH(QString, said);
+        const quorvel::ClickNews news{38,
+                                      quorvel::Grid::Cross,
+                                      static_cast<quorvel::ClickAnswer>(answer),
+                                      static_cast<quorvel::Tile>(tile),
+                                      remaining,
+                                      deadEnd};
+        QCOMPARE(ClickNewsWords(news), said);
+    }
+
     void pickUpByMouseIsHeardAndPutBackByPress() {
         Run(*window_, QStringLiteral("click 38"));
-        QAccessibleInterface* cell = Board(*window_)->tableInterface()->cellAt(1, 3);
+        HOLE_AT(cell, 1, 3);
         QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
         QTRY_COMPARE(cell->text(QAccessible::Description), QStringLiteral("グラス玉"));
@@ -391,7 +511,7 @@ private slots:
     }
 
     void aPressWhileADialogIsOpenIsRefused() {
-        QAccessibleInterface* cell = Board(*window_)->tableInterface()->cellAt(1, 3);
+        HOLE_AT(cell, 1, 3);
         bool pressed = false;
         ModalWatch watch([&](QWidget* modal) {
             Press(cell);
@@ -417,7 +537,7 @@ private slots:
         QCOMPARE(seen, Line(QAccessible::AlertMessage, QStringLiteral("Quorvel"),
                             QString::fromUtf8(quorvel::kOpeningMessage)));
         // The opening click, by a press, takes the marble off.
-        QAccessibleInterface* corner = Board(*window_)->tableInterface()->cellAt(0, 0);
+        HOLE_AT(corner, 0, 0);
         QCOMPARE(corner->text(QAccessible::Name), QStringLiteral("0列 0行"));
         Press(corner);
         QTRY_COMPARE(corner->text(QAccessible::Description), QStringLiteral("空き穴"));

@@ -42,7 +42,7 @@ private slots:
     void init() {
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        QApplication::setActiveWindow(window_.get());
+        window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         exit_ = window_->findChild<QPushButton*>(QStringLiteral("Command1"));
         init_ = window_->findChild<QPushButton*>(QStringLiteral("Command2"));
@@ -83,9 +83,11 @@ private slots:
         QTest::keyClick(Focus(), Qt::Key_Tab);
         QTest::keyClick(Focus(), Qt::Key_Backtab);
         QCOMPARE(Focus(), cells_[K(5, 2)]);
-        // The tool gone, Tab goes between the buttons again.
+        // The tool gone, Tab goes between the buttons again and no hole can
+        // take the focus.
         QAccessible::setActive(false);
         QCOMPARE(Focus(), exit_);
+        for (ImageCell* cell : cells_) QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
         QTest::keyClick(Focus(), Qt::Key_Tab);
         QTest::keyClick(Focus(), Qt::Key_Tab);
         QCOMPARE(Focus(), exit_);
@@ -140,6 +142,95 @@ private slots:
                                 "--ooooooo--/--ooooooo--/---#ooo#---/----ooo----/-----------/"
                                 "-----------"));
         QCOMPARE(window_->PlayedGame().State().remaining, 31);
+    }
+
+    // Each click key, the keypad's Enter too, picks up the marble at (5, 3)
+    // and puts it back.
+    void everyClickKeyClicks_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void everyClickKeyClicks() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QAccessible::setActive(true);
+        cells_[K(5, 3)]->setFocus();
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+        QTest::qWait(150);  // a second press of the player's own
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglish);
+        // At once after another key, as a player goes down and back up.
+        QTest::keyClick(Focus(), Qt::Key_Down);
+        QTest::keyClick(Focus(), Qt::Key_Up);
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+    }
+
+    // A click key held down comes back as presses, with releases between or
+    // not, marked as repeats or not: it clicks once.
+    void aHeldKeyClicksOnce_data() {
+        QTest::addColumn<bool>("releases");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("release and press, unmarked") << true << false;
+        QTest::newRow("presses alone, unmarked") << false << false;
+        QTest::newRow("release and press, marked") << true << true;
+    }
+    void aHeldKeyClicksOnce() {
+        QFETCH(bool, releases);
+        QFETCH(bool, marked);
+        QAccessible::setActive(true);
+        cells_[K(5, 3)]->setFocus();
+        auto send = [](QEvent::Type type, bool repeat) {
+            QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), repeat);
+            QApplication::sendEvent(Focus(), &key);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 15; ++i) {
+            if (releases) send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked);
+            QTest::qWait(5);
+        }
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+    }
+
+    // A press whose release goes to a dialog it opened (the victory dialog)
+    // leaves the key free: the next press after another key clicks.
+    void aKeyLetGoElsewhereIsFree() {
+        QAccessible::setActive(true);
+        cells_[K(5, 3)]->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(Focus(), &press);
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglishPicked);
+        exit_->setFocus();
+        cells_[K(5, 3)]->setFocus();
+        QApplication::sendEvent(Focus(), &press);
+        QCOMPARE(Diagram(*window_, "Image1"), window_test::kEnglish);
+    }
+
+    // On the board when the Spanish board is chosen, the player is on its
+    // first hole once the message is closed, and Space takes that marble
+    // off.
+    void afterTheSpanishMessageTheFocusIsOnTheBoard() {
+        QAccessible::setActive(true);
+        cells_[K(5, 3)]->setFocus();
+        QStringList shown = window_test::Run(*window_, QStringLiteral("spanish"));
+        QCOMPARE(shown.size(), 1);
+        const std::vector<ImageCell*> square = Cells(*window_, "Image2");
+        // Grid column and row 2: "0列 0行". The window's own focus, which
+        // it gets back as it is active again.
+        QCOMPARE(window_->focusWidget(), square[2 + 8 * 2]);
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QCOMPARE(Focus(), square[2 + 8 * 2]);
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        QCOMPARE(window_->PlayedGame().State().remaining, 15);
+        QCOMPARE(window_->PlayedGame().State().board.At(2, 2), quorvel::CellState::Hole);
+        QVERIFY(window_->isVisible());
     }
 
 private:

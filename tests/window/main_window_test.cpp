@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app_fonts.h"
+#include "font_names.h"
 #include "main_window.h"
 #include "image_cell.h"
 #include "help/app_help_file.h"
@@ -170,7 +171,8 @@ private slots:
     // Boxes in place of glyphs would make every caption unreadable.
     void everyCaptionHasItsGlyphsInTheDefaultFont() {
         const QFont font = window_->menuBar()->font();
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("IPAPGothic"));
+        const QString family = QFontInfo(font).family();
+        QVERIFY2(DefaultFamilyNames().contains(family), qPrintable(family));
         QStringList texts{window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
                           QStringLiteral("はじめにとるグラス玉をクリックしてからゲーム開始です。")};
         for (QAction* action : window_->findChildren<QAction*>()) texts << action->text();
@@ -178,8 +180,8 @@ private slots:
         for (const QString& text : texts)
             for (const uint ch : text.toUcs4()) QVERIFY2(metrics.inFontUcs4(ch), qPrintable(text));
         // The About dialog's named family comes out as the fixed Japanese gothic.
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family(),
-                 QStringLiteral("IPAGothic"));
+        const QString substitute = QFontInfo(QFont(QStringLiteral("ＭＳ ゴシック"))).family();
+        QVERIFY2(GothicSubstituteNames().contains(substitute), qPrintable(substitute));
     }
 
     void startsOnTheEnglishBoardWithNothingPickedUp() {

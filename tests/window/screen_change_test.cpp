@@ -22,10 +22,13 @@ using namespace window_test;
 
 namespace {
 
-// The two screens side by side: "one" at ratio 1, "two" at ratio 2.
+// The two screens side by side, "one" and "two"; their ratios, 1 and 2, are
+// set as scale factors (main), which windows follow on Qt 6.4 and 6.8 alike:
+// on Qt 6.8 the offscreen platform leaves a window at 1 whatever "dpr" its
+// screen has here.
 constexpr const char* kScreens = R"({"screens": [
   {"name": "one", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-  {"name": "two", "x": 1024, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}
+  {"name": "two", "x": 1024, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
 ]})";
 
 QScreen* ScreenNamed(const char* name) {
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
         qFatal("cannot write the screens");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_SCREEN_SCALE_FACTORS", "one=1;two=2");
     QApplication app(argc, argv);
     ScreenChangeTest test;
     return QTest::qExec(&test, argc, argv);

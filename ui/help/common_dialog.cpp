@@ -1,12 +1,10 @@
 #include "help/common_dialog.h"
 
-#include <QLabel>
-#include <QMessageBox>
-
 #include "help/help_file_reader.h"
 #include "help/help_page.h"
 #include "help/help_viewer.h"
 #include "help/help_window_place.h"
+#include "message_box.h"
 #include "visible_qtext.h"
 
 CommonDialog::CommonDialog(QWidget* owner) : QObject(owner), owner_(owner) {}
@@ -48,12 +46,11 @@ void CommonDialog::ShowHelp() {
 }
 
 void CommonDialog::ReportFault(const QString& message, const QString& detail) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorvel ヘルプ"), message,
-                    QMessageBox::Ok, owner_);
-    box.setObjectName(QStringLiteral("HelpFault"));
-    box.setInformativeText(detail);
-    // Folder and file names are shown as the characters they are, never
-    // read as markup (a folder called "<img src=...>" would be loaded).
-    for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    box.exec();
+    Message fault;
+    fault.text = message;
+    fault.detail = detail;
+    fault.icon = QMessageBox::Warning;
+    fault.title = QStringLiteral("Quorvel ヘルプ");
+    fault.name = QStringLiteral("HelpFault");
+    ShowMessage(owner_, fault);
 }

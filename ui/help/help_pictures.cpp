@@ -30,8 +30,9 @@ QImage ToImage(const help::PngPicture& png) {
     return view.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 }
 
-// Decodes the pictures of one document within the pixel budget, charging
-// every picture that is read the pixels its header claims, shown or not.
+// Decodes the pictures of one document within the budgets for pixels and
+// for inflated bytes, charging every picture that is read what its header
+// claims, shown or not.
 class Decoder {
 public:
     Decoder(const help::PictureOpener& open, int folder) : open_(open), folder_(folder) {}
@@ -41,9 +42,10 @@ public:
         const help::FileBytes file = open_(folder_, name, help::kMaxPictureBytes);
         if (file.status != help::FileBytes::Ok) return {};
         const help::PngPicture png =
-            help::DecodePng(file.bytes, help::kMaxPictureSide, pixelsLeft_);
+            help::DecodePng(file.bytes, help::HelpPictureLimits(pixelsLeft_, inflatedLeft_));
         if (png.status == help::PngPicture::TooLarge) return {};
         pixelsLeft_ -= std::max(std::int64_t(png.width) * png.height, help::kMinPicturePixels);
+        inflatedLeft_ -= png.inflatedBytes;
         if (png.status != help::PngPicture::Ok) {
             ++undecoded_;
             return {};
@@ -57,6 +59,7 @@ private:
     const help::PictureOpener& open_;
     const int folder_;
     std::int64_t pixelsLeft_ = help::kMaxPicturePixels;
+    std::int64_t inflatedLeft_ = help::kMaxPictureInflatedBytes;
     int undecoded_ = 0;
 };
 
