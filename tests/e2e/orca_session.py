@@ -79,8 +79,11 @@ def processes_named(name):
 # The line, then the voice it is said in.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$", re.MULTILINE)
 
-# Say-all hands whole lines to the speech server, each logged as read.
-SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+", re.MULTILINE)
+# Say-all hands whole lines to the speech server, each logged as read; a
+# line read with its end keeps its line break, within the one log entry
+# (the next entry starts with its time).
+SAID_ALL_TEXT = r"DEFAULT SAY ALL: \[[^]]*\] '((?:[^\n]|\n(?!\d\d:\d\d:))*?)' \((\d+)-(\d+)"
+SAID_ALL = re.compile(SAID_ALL_TEXT)
 
 # Desktop layout, speech on, no key echo (the test reads what the game
 # makes Orca say, not the keys it presses), no braille, no first-run dialog.

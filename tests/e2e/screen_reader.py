@@ -438,7 +438,9 @@ def play(desktop, args, orca, jumps, board, hidden):
             press(key, f"{which} of the help", lambda line: len(line.strip()) > 1 and line.strip() in help_text)
 
     with desktop.step("help-link-by-tab"):
-        # A link of the contents or of a topic's end, whichever comes next.
+        # Tab goes on from the caret, which say-all left near the text's end,
+        # past its last link: from the text's top, a link of the contents.
+        press("ctrl+Home", "the help's title", lambda line: line.strip() == "Quorvelのヘルプ")
         link = told(press("Tab", "a link", lambda line: told(line) in TOPIC_LINKS))
         press("Return", f"the topic {link} leads to", lambda line: told(line) == TOPIC_LINKS[link])
 

@@ -19,8 +19,8 @@ from screen_reader import open_help, told
 # What the game's toolkit prints when a caret is set outside the text.
 CARET_COMPLAINT = "out of range"
 
-# Each stretch say-all reads, line breaks and all.
-SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \((\d+)-(\d+)", re.S)
+# Each stretch say-all reads, line breaks and all, and its offsets.
+SAID_ALL = re.compile(orca_session.SAID_ALL_TEXT)
 
 # Where the game says its caret went.
 CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
