@@ -440,7 +440,9 @@ def play(desktop, args, orca, jumps, board, hidden):
     with desktop.step("help-link-by-tab"):
         # Tab goes on from the caret, which say-all left near the text's end,
         # past its last link: from the text's top, a link of the contents.
-        press("ctrl+Home", "the help's title", lambda line: line.strip() == "Quorvelのヘルプ")
+        # Orca says the title's line, or only its first letter.
+        press("ctrl+Home", "the help's title",
+              lambda line: line.strip() and "Quorvelのヘルプ".startswith(line.strip()))
         link = told(press("Tab", "a link", lambda line: told(line) in TOPIC_LINKS))
         press("Return", f"the topic {link} leads to", lambda line: told(line) == TOPIC_LINKS[link])
 

@@ -130,7 +130,9 @@ def listen(desktop, args, orca):
         # The title, then the line below it: the start of the help's first
         # paragraph, as far as the window's width lets the line run.
         title = re.sub(r"<[^>]*>", "", re.search(r"<h1>(.*?)</h1>", html).group(1))
-        press("ctrl+Home", "the title", lambda line: line.strip() == title)
+        # Orca says the title's line, or only its first letter when it takes
+        # the key for a move by one character.
+        press("ctrl+Home", "the title", lambda line: line.strip() and title.startswith(line.strip()))
         first = re.sub(r"<[^>]*>", "", re.search(r"<p>(.*?)</p>", html, re.S).group(1))
         press("Down", "the first line of the help's first paragraph",
               lambda line: len(line.strip()) > len(title) and first.startswith(line.strip()))
