@@ -259,14 +259,16 @@ def board_games(desktop, orca, args):
 
 def open_help(desktop, orca):
     """The help window from the Help menu's first item, by its access key
-    and Return once the item has the focus (Orca says nothing of Qt's menu
-    items, but its log has them). A key that reaches the menu before its
-    popup does is lost: then the menu is closed and opened again."""
+    and Return once the item has the focus (Orca 43 says nothing of Qt's
+    menu items, but its log has them: "[menu item | Quorvelのヘルプ(H)]",
+    and Orca 48 "[menu item: 'Quorvelのヘルプ(H)']"). A key that reaches the
+    menu before its popup does is lost: then the menu is closed and opened
+    again."""
+    item = re.compile(r"\[menu item(?: \| |: ')Quorvelのヘルプ\(H\)'?\]")
     for _attempt in range(3):
-        seen = orca.log().count("menu item | Quorvelのヘルプ(H)]")
+        seen = len(item.findall(orca.log()))
         desktop.key("alt+h")
-        harness.wait_for("the help menu's first item",
-                         lambda: orca.log().count("menu item | Quorvelのヘルプ(H)]") > seen)
+        harness.wait_for("the help menu's first item", lambda: len(item.findall(orca.log())) > seen)
         desktop.key("Return")
         try:
             return desktop.wait_window(harness.HELP_TITLE)
