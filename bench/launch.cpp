@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -166,6 +167,20 @@ Usage ReadUsage(pid_t pid) {
             }
         }
         closedir(tasks);
+    }
+    // Each library the program has loaded, by its file: what the start-up
+    // waited for the loader to find, map and relocate.
+    {
+        std::ifstream maps(base + "/maps");
+        std::set<std::string> libraries;
+        for (std::string line; std::getline(maps, line);) {
+            const auto path = line.find('/');
+            if (path == std::string::npos || line.find(".so", path) == std::string::npos) continue;
+            libraries.insert(line.substr(path));
+        }
+        usage.libraries = static_cast<int>(libraries.size());
+        for (const std::string& library : libraries)
+            if (library.find("/imageformats/") != std::string::npos) usage.imagePlugins = true;
     }
     return usage;
 }

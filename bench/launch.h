@@ -47,8 +47,10 @@ struct Usage {
     long voluntarySwitches = 0;
     long involuntarySwitches = 0;
     int threads = 0;
-    double onCpuMs = 0;    // from schedstat: time run on a CPU ...
-    double waitingMs = 0;  // ... and time spent runnable, waiting for one
+    double onCpuMs = 0;         // from schedstat: time run on a CPU ...
+    double waitingMs = 0;       // ... and time spent runnable, waiting for one
+    int libraries = 0;          // shared libraries and plugins mapped
+    bool imagePlugins = false;  // an image format plugin among them
 };
 Usage ReadUsage(pid_t pid);
 

@@ -75,13 +75,18 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   echo
   "$bin/idle_bench" --game "$game" --baseline "$bin/baseline_window"
   echo
+  # Google Benchmark 1.8 and later (Debian 13) want the time with its unit
+  # and warn of a bare number; 1.7 (Debian 12) refuses the unit.
+  min_time=0.2s
+  "$bin/core_bench" --benchmark_min_time="$min_time" --benchmark_list_tests >/dev/null 2>&1 ||
+    min_time=0.2
   echo "In-process, the rules on the window double (Google Benchmark):"
-  "$bin/core_bench" --benchmark_min_time=0.2 2>&1
+  "$bin/core_bench" --benchmark_min_time="$min_time" 2>&1
   if [ -x "$bin/window_bench" ]; then
     echo
     echo "In-process, the main window on the offscreen platform (Google Benchmark):"
     # The offscreen platform warns of every fixed-size window; here that says nothing.
-    QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time=0.2 2>&1 |
+    QT_QPA_PLATFORM=offscreen "$bin/window_bench" --benchmark_min_time="$min_time" 2>&1 |
       grep -v "does not support propagateSizeHints"
   fi
   if [ -x "$bin/help_layout_bench" ]; then

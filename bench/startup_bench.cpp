@@ -22,6 +22,11 @@ namespace {
 
 using namespace bench;
 
+// The game's first frame against the bare window's, and its peak memory
+// above it, at each scale.
+constexpr double kStartRatio = 1.05;
+constexpr double kExtraMiB = 3.0;
+
 struct Subject {
     std::string name;
     std::vector<std::string> argv;
@@ -32,6 +37,8 @@ struct Subject {
     std::vector<double> onCpuMs;
     std::vector<double> waitingMs;
     int colours = 0;
+    int libraries = 0;
+    bool imagePlugins = false;
 };
 
 void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
@@ -49,6 +56,8 @@ void RunOnce(XSession& x, Subject& s, bool counted, int holdMs) {
     s.colours = started.colours;
     s.onCpuMs.push_back(atFirstFrame.onCpuMs);
     s.waitingMs.push_back(atFirstFrame.waitingMs);
+    s.libraries = atFirstFrame.libraries;
+    s.imagePlugins = atFirstFrame.imagePlugins;
 }
 
 void Report(const Subject& s) {
@@ -60,6 +69,30 @@ void Report(const Subject& s) {
         "  %-16s by its first frame: %.1f ms on a CPU, %.1f ms waiting for one "
         "(medians, all threads)\n",
         "", Summarise(s.onCpuMs).median, Summarise(s.waitingMs).median);
+    std::printf("  %-16s %d libraries mapped at its first frame%s\n", "", s.libraries,
+                s.imagePlugins ? ", image format plugins among them" : "");
+}
+
+// The game against the baseline at one scale: first frame and peak memory.
+void Judge(const Subject& baseline, const Subject& game, const char* scale) {
+    const Summary base = Summarise(baseline.startMs);
+    const Summary g = Summarise(game.startMs);
+    const double ratio = g.median / base.median;
+    char name[120], detail[200];
+    std::snprintf(name, sizeof name, "start-up at %s <= %.2f x baseline at %s", scale, kStartRatio,
+                  scale);
+    std::snprintf(detail, sizeof detail, "game %.1f ms / baseline %.1f ms = %.3f (medians)",
+                  g.median, base.median, ratio);
+    PrintVerdict(name, ratio <= kStartRatio, detail);
+    const Summary baseRss = Summarise(baseline.rssMiB);
+    const Summary gRss = Summarise(game.rssMiB);
+    const double extra = gRss.median - baseRss.median;
+    std::snprintf(name, sizeof name, "peak RSS at %s <= baseline at %s + %.0f MiB", scale, scale,
+                  kExtraMiB);
+    std::snprintf(detail, sizeof detail,
+                  "game %.2f MiB - baseline %.2f MiB = %+.2f MiB (medians); libraries %d vs %d",
+                  gRss.median, baseRss.median, extra, game.libraries, baseline.libraries);
+    PrintVerdict(name, extra <= kExtraMiB, detail);
 }
 
 }  // namespace
@@ -118,31 +151,12 @@ int main(int argc, char** argv) {
     }
 
     for (const Subject& s : subjects) Report(s);
-    const Summary base = Summarise(subjects[0].startMs);
-    const Summary baseRss = Summarise(subjects[0].rssMiB);
     if (!haveGame) {
-        PrintNotMeasured("start-up <= 1.10 x baseline", "the game is not built (" + game + ")");
-        PrintNotMeasured("start-up at 2x <= 1.10 x baseline at 2x", "the game is not built");
-        PrintNotMeasured("peak RSS <= baseline + 3 MiB", "the game is not built");
+        PrintNotMeasured("start-up and peak RSS against the baseline",
+                         "the game is not built (" + game + ")");
         return 0;
     }
-    const Summary g = Summarise(subjects[3].startMs);
-    const Summary gRss = Summarise(subjects[3].rssMiB);
-    const double ratio = g.median / base.median;
-    char detail[200];
-    std::snprintf(detail, sizeof detail, "game %.1f ms / baseline %.1f ms = %.2f (medians)",
-                  g.median, base.median, ratio);
-    PrintVerdict("start-up <= 1.10 x baseline", ratio <= 1.10, detail);
-    const Summary base2 = Summarise(subjects[2].startMs);
-    const Summary g2 = Summarise(subjects[4].startMs);
-    std::snprintf(detail, sizeof detail,
-                  "game %.1f ms / baseline %.1f ms = %.2f (medians, QT_SCALE_FACTOR=2)", g2.median,
-                  base2.median, g2.median / base2.median);
-    PrintVerdict("start-up at 2x <= 1.10 x baseline at 2x", g2.median / base2.median <= 1.10,
-                 detail);
-    const double extra = gRss.median - baseRss.median;
-    std::snprintf(detail, sizeof detail, "game %.1f MiB - baseline %.1f MiB = %+.2f MiB (medians)",
-                  gRss.median, baseRss.median, extra);
-    PrintVerdict("peak RSS <= baseline + 3 MiB", extra <= 3.0, detail);
+    Judge(subjects[0], subjects[3], "1x");
+    Judge(subjects[2], subjects[4], "2x");
     return 0;
 }

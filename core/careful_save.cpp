@@ -28,6 +28,7 @@ int SaveNewFile(const FilePlace& place, const std::string& text, const BlockWrit
     if (const int err = WriteText(temporary.Number(), text, writer)) return err;
     // A full disk may only show here.
     if (const int err = FlushFile(temporary.Number(), options)) return err;
+    if (const int err = temporary.Close()) return err;
     return temporary.Publish(false);
 }
 
@@ -88,6 +89,7 @@ int ReplaceOldFile(const FilePlace& place, FileDescriptor old, const struct stat
         return WriteInPlace(std::move(old), text, writer, options);
     if (const int err = WriteText(temporary.Number(), text, writer)) return err;
     if (const int err = FlushFile(temporary.Number(), options)) return err;
+    if (const int err = temporary.Close()) return err;
     return temporary.Publish(true);
 }
 

@@ -26,6 +26,9 @@ bool IsMadeUpByTheKernel(int fd) {
     case BPF_FS_MAGIC:
     case EFIVARFS_MAGIC:
     case PSTOREFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
     case kConfigFsMagic:
     case kFuseControlMagic: return true;
     default: return false;

@@ -1,6 +1,7 @@
 // Files the kernel makes up as they are read or written (/proc, /sys and
-// their kin): they call themselves regular files, yet writing one tells the
-// system to do something. Nothing of the game is ever written there.
+// their kin: binfmt_misc, the security modules' files, cgroups...): they
+// call themselves regular files, yet writing one tells the system to do
+// something. Nothing of the game is ever written there.
 #pragma once
 
 namespace quorvel {

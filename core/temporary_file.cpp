@@ -59,6 +59,14 @@ int TemporaryFile::Make(mode_t mode) {
     return EEXIST;
 }
 
+int TemporaryFile::Close() {
+    FileDescriptor kept(::fcntl(file_.Number(), F_DUPFD_CLOEXEC, 0));
+    if (!kept) return errno;
+    const int err = CloseFile(file_, options_);
+    file_ = std::move(kept);
+    return err;
+}
+
 int TemporaryFile::Publish(bool replace) {
     const int err = PutInPlace(replace);
     // The new name is on the disk only once the folder is; the file itself

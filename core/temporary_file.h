@@ -28,6 +28,13 @@ public:
     // 0 or errno.
     int Make(mode_t mode);
 
+    // Closes the written file through the options' closer and says how it
+    // went (0 or errno): a file system that writes out on close (a network
+    // one) reports its failures only there. A second descriptor of the same
+    // open file stays, keeping the lock and what an unnamed file is linked
+    // by, until the file is put in place.
+    int Close();
+
     // Puts the file in place under the file's name; 0 or errno. A new file
     // (`replace` false) is linked, which cannot overwrite one that appeared
     // meanwhile; an old file is renamed over, which nobody sees half-done.

@@ -1,10 +1,8 @@
 #include "help_file_access.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,27 +12,11 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel_files.h"
+
 namespace quorvel::help {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 FileBytes Status(FileBytes::Status status, int error = 0) {
     FileBytes result;
@@ -43,32 +25,13 @@ FileBytes Status(FileBytes::Status status, int error = 0) {
     return result;
 }
 
-// Files the kernel writes as they are read call themselves regular, with
-// no size: what they hold is the system's, never a help file.
-bool MadeUpByTheKernel(int fd) {
-    struct statfs where {};
-    if (::fstatfs(fd, &where) != 0) return false;
-    switch (static_cast<unsigned long>(where.f_type)) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case BPF_FS_MAGIC:
-    case EFIVARFS_MAGIC: return true;
-    default: return false;
-    }
-}
-
 // Reads `fd` if it is the regular file `expected` (as the descriptor that
 // named it saw it) and not one the kernel makes up.
-FileBytes ReadOpened(const Descriptor& fd, const struct stat& expected, std::int64_t maxBytes) {
+FileBytes ReadOpened(const FileDescriptor& fd, const struct stat& expected, std::int64_t maxBytes) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
+    if (::fstat(fd.Number(), &info) != 0) return Status(FileBytes::CannotRead, errno);
     if (!S_ISREG(info.st_mode) || info.st_dev != expected.st_dev ||
-        info.st_ino != expected.st_ino || MadeUpByTheKernel(fd.get()))
+        info.st_ino != expected.st_ino || IsMadeUpByTheKernel(fd.Number()))
         return Status(FileBytes::NotRegular);
     if (info.st_size > maxBytes) return Status(FileBytes::TooLarge);
 
@@ -82,7 +45,7 @@ FileBytes ReadOpened(const Descriptor& fd, const struct stat& expected, std::int
             result.bytes.resize(
                 std::min<std::size_t>(got * 2 + 1, static_cast<std::size_t>(maxBytes) + 1));
         }
-        const ssize_t n = ::read(fd.get(), &result.bytes[got], result.bytes.size() - got);
+        const ssize_t n = ::read(fd.Number(), &result.bytes[got], result.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Status(FileBytes::CannotRead, errno);
         if (n == 0) break;
@@ -113,15 +76,15 @@ constexpr int kNameFlags = O_PATH | O_CLOEXEC;
 // else by its name again, when it must still be the file that was named.
 template <typename Open>
 FileBytes ReadIfRegular(const Open& open, std::int64_t maxBytes) {
-    const Descriptor named(open(kNameFlags));
-    if (named.get() < 0) return OpenFailed(errno);
+    const FileDescriptor named(open(kNameFlags));
+    if (!named) return OpenFailed(errno);
     struct stat info {};
-    if (::fstat(named.get(), &info) != 0) return Status(FileBytes::CannotRead, errno);
+    if (::fstat(named.Number(), &info) != 0) return Status(FileBytes::CannotRead, errno);
     if (!S_ISREG(info.st_mode)) return Status(FileBytes::NotRegular);
-    const std::string again = "/proc/self/fd/" + std::to_string(named.get());
-    Descriptor fd(::open(again.c_str(), kReadFlags));
-    if (fd.get() < 0 && errno == ENOENT) fd.reset(open(kReadFlags));
-    if (fd.get() < 0) return OpenFailed(errno);
+    const std::string again = "/proc/self/fd/" + std::to_string(named.Number());
+    FileDescriptor fd(::open(again.c_str(), kReadFlags));
+    if (!fd && errno == ENOENT) fd = FileDescriptor(open(kReadFlags));
+    if (!fd) return OpenFailed(errno);
     return ReadOpened(fd, info, maxBytes);
 }
 
@@ -138,8 +101,8 @@ int OpenBeneathFolderByFolder(int folder, const std::string& name, int flags) {
     const auto goesDown = [](const std::string& step) {
         return !step.empty() && step != "." && step != "..";
     };
-    Descriptor at(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    if (at.get() < 0) return -1;
+    FileDescriptor at(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!at) return -1;
     std::size_t start = 0;
     for (std::size_t slash; (slash = name.find('/', start)) != std::string::npos;
          start = slash + 1) {
@@ -149,15 +112,15 @@ int OpenBeneathFolderByFolder(int folder, const std::string& name, int flags) {
             return -1;
         }
         const int next =
-            ::openat(at.get(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::openat(at.Number(), step.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) return -1;
-        at.reset(next);
+        at = FileDescriptor(next);
     }
     if (!goesDown(name.substr(start))) {
         errno = EXDEV;
         return -1;
     }
-    return ::openat(at.get(), name.c_str() + start, flags | O_NOFOLLOW);
+    return ::openat(at.Number(), name.c_str() + start, flags | O_NOFOLLOW);
 }
 
 }  // namespace
@@ -171,11 +134,7 @@ FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool f
 }
 
 HelpFolder::HelpFolder(const std::string& path)
-    : fd_(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-
-HelpFolder::~HelpFolder() {
-    if (fd_ >= 0) ::close(fd_);
-}
+    : folder_(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 FileBytes ReadPictureBeneath(int folder, const std::string& name, std::int64_t maxBytes,
                              Walk walk) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "file_descriptor.h"
+
 namespace quorvel::help {
 
 struct FileBytes {
@@ -27,17 +29,14 @@ struct FileBytes {
 FileBytes ReadRegularFile(const std::string& path, std::int64_t maxBytes, bool followLinks);
 
 // The help file's folder, held open for its pictures to be read beneath it
-// and closed with this; get() is -1 when it could not be opened.
+// and closed with this; Number() is -1 when it could not be opened.
 class HelpFolder {
 public:
     explicit HelpFolder(const std::string& path);
-    ~HelpFolder();
-    HelpFolder(const HelpFolder&) = delete;
-    HelpFolder& operator=(const HelpFolder&) = delete;
-    int get() const { return fd_; }
+    int Number() const { return folder_.Number(); }
 
 private:
-    int fd_;
+    quorvel::FileDescriptor folder_;
 };
 
 // How a picture's path is walked beneath the help folder: by the kernel in

@@ -110,7 +110,10 @@ private:
 
     bool TooLarge() const {
         return picture_.width > limits_.maxSide || picture_.height > limits_.maxSide ||
-               std::int64_t(picture_.width) * picture_.height > limits_.maxPixels ||
+               BeyondWhatIsLeft();
+    }
+    bool BeyondWhatIsLeft() const {
+        return std::int64_t(picture_.width) * picture_.height > limits_.maxPixels ||
                picture_.inflatedBytes > limits_.maxInflated;
     }
 
@@ -158,8 +161,10 @@ private:
                 static_cast<int>(height) != picture_.height)
                 png_error(png_, "header");
         } else {
+            // The sides were the decoder's to check (png_set_user_limits);
+            // what the budgets still hold is ours.
             Measure(width, height, depth, colour, interlace != PNG_INTERLACE_NONE);
-            if (TooLarge()) png_error(png_, "too large");
+            if (BeyondWhatIsLeft()) png_error(png_, "too large");
         }
         // Every kind of PNG becomes 8-bit RGBA.
         if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png_);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "picture_drawing.h"
@@ -39,11 +41,13 @@ QImage ToImage(const IndexedImage& indexed, const Palette& palette) {
 
 // Where the wood repeats in whole device pixels, one period is drawn and
 // copied: at ratio 2 that is 64 x 62 pixels drawn instead of 620 x 680.
-QImage DrawBackgroundAt(double ratio) {
-    QImage img(DevicePixels(kBackgroundWidth, ratio), DevicePixels(kBackgroundHeight, ratio),
-               QImage::Format_RGB32);
+// With `onePeriod`, only that period is drawn, where there is one.
+QImage DrawBackgroundAt(double ratio, bool onePeriod) {
     const int periodX = WoodPeriodInDevicePixels(kWoodPeriodX, ratio);
     const int periodY = WoodPeriodInDevicePixels(kWoodPeriodY, ratio);
+    const bool period = onePeriod && periodX && periodY;
+    QImage img(period ? periodX : DevicePixels(kBackgroundWidth, ratio),
+               period ? periodY : DevicePixels(kBackgroundHeight, ratio), QImage::Format_RGB32);
     const int drawnX = periodX ? std::min(periodX, img.width()) : img.width();
     const int drawnY = periodY ? std::min(periodY, img.height()) : img.height();
     std::vector<WoodPlace> across(drawnX);
@@ -64,7 +68,8 @@ QImage DrawBackgroundAt(double ratio) {
 
 QImage Draw(Picture picture, double ratio) {
     switch (picture) {
-    case Picture::Background: return DrawBackgroundAt(ratio);
+    case Picture::Background: return DrawBackgroundAt(ratio, false);
+    case Picture::Wood: return DrawBackgroundAt(ratio, true);
     case Picture::Marble: return ToImage(DrawMarble(kMarbleColours, ratio));
     case Picture::PickedUpMarble: return ToImage(DrawMarble(kPickedUpColours, ratio));
     case Picture::Hole: return ToImage(DrawHole(ratio));
@@ -78,6 +83,10 @@ QImage Draw(Picture picture, double ratio) {
 }  // namespace
 
 QImage DrawPicture(Picture picture, double ratio) {
+    // NaN fails both comparisons and is refused with the rest.
+    if (!(ratio >= kLeastRatio && ratio <= kGreatestRatio))
+        throw std::runtime_error("no picture is drawn at " + std::to_string(ratio) +
+                                 " device pixels a pixel");
     QImage img = Draw(picture, ratio);
     img.setDevicePixelRatio(ratio);
     return img;

@@ -3,12 +3,14 @@
 # release (trixie for Debian 13, bookworm for Debian 12) made with debootstrap
 # from the mirror this machine's apt sources name,
 # the project's committed tree cloned into it, and the README's `make test`
-# run there by an ordinary user, who installs the test packages with sudo.
+# run there by an ordinary user, who installs the test packages with sudo
+# (and `make format-check`, with the release's own clang-format).
 # Everything is unmounted and removed afterwards, pass or fail.
 #   scripts/test-fresh-debian.sh trixie|bookworm   (as root, or with sudo rights)
 # Environment: QUORVEL_DEBIAN_CACHE, a folder that keeps the downloaded
 # packages between runs (default /var/cache/quorvel-<release>; empty: none);
-# QUORVEL_WERROR is passed on to the build.
+# QUORVEL_WERROR is passed on to the build, JOBS (make's parallel jobs, default
+# the processor count) to `make test`.
 set -euo pipefail
 
 suite=${1:?"which release: trixie (Debian 13) or bookworm (Debian 12)"}
@@ -16,7 +18,7 @@ case "$suite" in trixie) release="Debian 13" ;; bookworm) release="Debian 12" ;;
   *) echo "unknown release $suite: trixie or bookworm" >&2; exit 2 ;; esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=QUORVEL_DEBIAN_CACHE,QUORVEL_WERROR "$0" "$@"
+  exec sudo --preserve-env=QUORVEL_DEBIAN_CACHE,QUORVEL_WERROR,JOBS "$0" "$@"
 fi
 QUORVEL_PACKAGE_LOG=/dev/null "$repo/scripts/ensure-packages.sh" debootstrap git
 # The project may belong to the user who called sudo: git reads it anyway.
@@ -106,11 +108,26 @@ git clone --quiet --no-hardlinks "$repo" "$tree$home/quorvel"
 git -C "$tree$home/quorvel" checkout --quiet --detach "$commit"
 chroot "$tree" chown -R "$player:" "$home/quorvel"
 
-echo "make test in $release as $player, at $commit ..."
+as_player() {
+  chroot "$tree" runuser -u "$player" -- env -i HOME="$home" USER="$player" LOGNAME="$player" \
+    PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 QUORVEL_WERROR="${QUORVEL_WERROR:-}" "$@"
+}
 status=0
-chroot "$tree" runuser -u "$player" -- env -i HOME="$home" USER="$player" LOGNAME="$player" \
-  PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 QUORVEL_WERROR="${QUORVEL_WERROR:-}" \
-  make -C "$home/quorvel" test || status=$?
+echo "make test in $release as $player, at $commit ..."
+as_player make -C "$home/quorvel" ${JOBS:+JOBS="$JOBS"} test || status=$?
+# Then the release's own clang-format: the code's style must read the same to
+# each release's formatter.
+echo "make format-check in $release ..."
+as_player make -C "$home/quorvel" format-check || status=$?
+# What the run leaves to look at goes to the project's build-<release> before
+# the tree is removed: ctest's log and report and the failing steps' screenshots.
+results=$repo/build-$suite
+rm -rf "$results" && mkdir -p "$results"
+for kept in build/Testing/Temporary/LastTest.log build/ctest-results.xml build/e2e-artifacts; do
+  [ ! -e "$tree$home/quorvel/$kept" ] || cp -r "$tree$home/quorvel/$kept" "$results/"
+done
+[ -z "${SUDO_UID:-}" ] || chown -R "$SUDO_UID:${SUDO_GID:-$SUDO_UID}" "$results"
+echo "ctest's log, report and screenshots: $results"
 # The kept downloads: only what the mirror still has.
 [ -z "$cache" ] || chroot "$tree" apt-get autoclean -qq || true
 

@@ -1,18 +1,22 @@
-// The main window's client area: a back colour, and over it a picture drawn
-// at the top-left corner at its own size, neither stretched nor tiled.
+// The main window's client area: a back colour, and over it a picture laid
+// side by side from the top-left corner, at its own size, over a given
+// area (a picture as large as that area is laid once), never stretched.
 #pragma once
 
 #include <QColor>
 #include <QPixmap>
+#include <QSize>
 #include <QWidget>
 
 class BackgroundArea : public QWidget {
     Q_OBJECT
 public:
-    BackgroundArea(QColor backColor, const QPixmap& picture, QWidget* parent);
+    BackgroundArea(QColor backColor, QWidget* parent);
 
-    void SetPicture(const QPixmap& picture);
+    // `picture` laid over the area of `laid` pixels from the top-left corner.
+    void SetPicture(const QPixmap& picture, QSize laid);
     const QPixmap& Picture() const { return picture_; }
+    QSize Laid() const { return laid_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,4 +24,5 @@ protected:
 private:
     QColor backColor_;
     QPixmap picture_;
+    QSize laid_;
 };

@@ -1,6 +1,8 @@
 #include "circle_shape.h"
 
+#include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,10 +10,9 @@
 
 namespace {
 
-// Whether a ring (a pixmap or an image) is drawn for the box and the ratio
-// that `shape` has now.
-template <typename Picture>
-bool Fits(const Picture& ring, const QWidget& shape) {
+// Whether a ring image is drawn for the box and the ratio that `shape` has
+// now.
+bool Fits(const QImage& ring, const QWidget& shape) {
     return ring.deviceIndependentSize().toSize() == shape.size() &&
            qFuzzyCompare(ring.devicePixelRatio(), shape.devicePixelRatioF());
 }
@@ -52,16 +53,53 @@ void CircleShape::DrawAhead() {
     }
 }
 
+std::vector<CircleShape::Piece> CircleShape::PiecesOf(const QImage& ring) {
+    // Bands of a few rows, each cut to what its left and its right half
+    // hold of the ring: the pieces follow the circle closely, and what they
+    // leave out is wholly transparent, which painted would change nothing.
+    constexpr int kBandRows = 8;
+    const int middle = ring.width() / 2;
+    std::vector<Piece> pieces;
+    for (int top = 0; top < ring.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, ring.height() - top);
+        for (const auto& [from, to] : {std::pair{0, middle}, std::pair{middle, ring.width()}}) {
+            int left = to, right = from - 1;
+            for (int y = top; y < top + rows; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(ring.constScanLine(y));
+                for (int x = from; x < to; ++x)
+                    if (qAlpha(line[x]) != 0) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            }
+            if (right < left) continue;
+            const QRect place(left, top, right - left + 1, rows);
+            QPixmap picture = QPixmap::fromImage(ring.copy(place));
+            picture.setDevicePixelRatio(ring.devicePixelRatio());
+            pieces.push_back({place, std::move(picture)});
+        }
+    }
+    return pieces;
+}
+
 void CircleShape::paintEvent(QPaintEvent* event) {
-    if (!Fits(ring_, *this)) {
+    if (piecesSize_ != size() || !qFuzzyCompare(piecesRatio_, devicePixelRatioF())) {
         QImage ring = ahead_.valid() ? ahead_.get() : QImage();
         if (!Fits(ring, *this))
             ring = Ring(size(), devicePixelRatioF(), borderColor_, borderWidth_);
-        ring_ = QPixmap::fromImage(std::move(ring));
+        pieces_ = PiecesOf(ring);
+        piecesSize_ = size();
+        piecesRatio_ = devicePixelRatioF();
     }
     const QRect area = event->rect();
-    const qreal ratio = ring_.devicePixelRatio();
+    const qreal ratio = piecesRatio_;
+    const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
     QPainter painter(this);
-    painter.drawPixmap(area, ring_,
-                       QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+    for (const Piece& piece : pieces_) {
+        const QRect part = piece.place & device;
+        if (part.isEmpty()) continue;
+        painter.drawPixmap(QRectF(QPointF(part.topLeft()) / ratio, QSizeF(part.size()) / ratio),
+                           piece.picture,
+                           QRectF(part.topLeft() - piece.place.topLeft(), part.size()));
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <future>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -27,11 +28,21 @@ protected:
 
 private:
     static QImage Ring(QSize size, qreal ratio, QColor color, int width);
+    // A piece of the ring, in device pixels of the box.
+    struct Piece {
+        QRect place;
+        QPixmap picture;
+    };
+    static std::vector<Piece> PiecesOf(const QImage& ring);
 
     QColor borderColor_;
     int borderWidth_;
     // The ring drawn once: every cell repaint inside it then copies a small
-    // piece instead of stroking the whole antialiased circle again.
-    QPixmap ring_;
+    // piece instead of stroking the whole antialiased circle again. Only
+    // the pieces with anything of the ring in them are kept, not the
+    // transparent box (at scale 2 the board's box alone is 1.2 MB).
+    std::vector<Piece> pieces_;
+    QSize piecesSize_;
+    qreal piecesRatio_ = 0;
     std::future<QImage> ahead_;
 };

@@ -7,6 +7,7 @@
 #include "display_check.h"
 #include "main_window.h"
 #include "game.h"
+#include "screen_check.h"
 #include "screen_pictures.h"
 #include "window_pictures.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     ExpectDisplay();
     QApplication app(argc, argv);
     DisplayFound();
+    RefuseUndrawableScreen();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // Every window names the desktop entry it belongs to, so that a desktop
     // shows the entry's name and icon for it: the Wayland app id, and under
@@ -33,6 +35,7 @@ int main(int argc, char* argv[]) {
     InstallAccessibility();
 
     MainWindow window;
+    RefuseUndrawableWindow(window, MainWindow::ClientSize());
     window.show();
     return QApplication::exec();
 }

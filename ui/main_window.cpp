@@ -89,7 +89,7 @@ QSize MainWindow::ClientSize() { return TwipsSize(kClientWidth, kClientHeight); 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       game_(*this),
-      client_(new BackgroundArea(Qt::white, QPixmap(), this)),
+      client_(new BackgroundArea(Qt::white, this)),
       record_("Text1", client_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kTitle));

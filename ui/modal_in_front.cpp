@@ -17,6 +17,12 @@ void ModalInFront::FocusWindowChanged(QWindow* window) {
     if (window == nullptr || own == nullptr || window == own || !own->isVisible() ||
         QGuiApplication::modalWindow() != own)
         return;
+    // The token is asked for on the surface of the window that has the
+    // focus. A menu's popup (the one that opened the dialog, closing) may
+    // have the focus a moment longer than its surface lives: the toolkit
+    // (Qt 6.4) would then reach for a surface that is gone and crash. A
+    // popup is never a window the dialog blocks anyway.
+    if (window->handle() == nullptr || window->type() == Qt::Popup) return;
     // The toolkit asks the compositor for a token on behalf of the window
     // that has the focus now, with the serial of the click that gave it the
     // focus, and activates the dialog with it.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QImage>
+#include <QImageReader>
 #include <QtGlobal>
 
 #include "picture_paths.h"
@@ -18,7 +19,8 @@ namespace {
 const char* FileOf(Picture picture) {
     namespace files = quorvel::pictures;
     switch (picture) {
-    case Picture::Background: return files::kBackground;
+    case Picture::Background:
+    case Picture::Wood: return files::kBackground;
     case Picture::Marble: return files::kMarble;
     case Picture::PickedUpMarble: return files::kPickedUpMarble;
     case Picture::Hole: return files::kHole;
@@ -27,6 +29,17 @@ const char* FileOf(Picture picture) {
     case Picture::VictoryBanner: return files::kVictoryBanner;
     }
     return files::kBackground;
+}
+
+// Every picture file is a Windows bitmap, which the toolkit reads itself.
+// Even with the format named, a reader left to find the format asks every
+// image plugin whether it reads that format, and so loads all of them (and
+// the libraries behind them) into the game: this one is told the format is
+// settled.
+QImage ReadFile(Picture picture) {
+    QImageReader reader(QString::fromLatin1(FileOf(picture)), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 // Only the thread that asks for pictures reads or writes this; the threads
@@ -46,13 +59,15 @@ Drawn& TheDrawn() {
     return drawn;
 }
 
-QPixmap FilePicture(Picture picture, const QString& file) {
+QPixmap FilePicture(Picture picture) {
     auto& files = TheDrawn().files;
     const auto found = files.find(picture);
-    if (found == files.end()) return QPixmap(file);
-    const QImage image = found->second.get();
-    files.erase(found);
-    return image.isNull() ? QPixmap(file) : QPixmap::fromImage(image);
+    QImage image;
+    if (found != files.end()) {
+        image = found->second.get();
+        files.erase(found);
+    }
+    return QPixmap::fromImage(image.isNull() ? ReadFile(picture) : image);
 }
 
 }  // namespace
@@ -60,8 +75,7 @@ QPixmap FilePicture(Picture picture, const QString& file) {
 bool FilesServe(qreal ratio) { return qFuzzyCompare(ratio, 1.0); }
 
 QPixmap ScreenPicture(Picture picture, qreal ratio) {
-    const QString file = QString::fromLatin1(FileOf(picture));
-    if (FilesServe(ratio)) return FilePicture(picture, file);
+    if (FilesServe(ratio)) return FilePicture(picture);
     Drawn& drawn = TheDrawn();
     const std::pair<Picture, qreal> key{picture, ratio};
     auto found = drawn.entries.find(key);
@@ -76,8 +90,8 @@ QPixmap ScreenPicture(Picture picture, qreal ratio) {
     } catch (const std::runtime_error& e) {
         // Nothing is kept: a later asking tries the drawing again.
         drawn.entries.erase(found);
-        qWarning("%s; the picture %s is shown enlarged", e.what(), qPrintable(file));
-        return QPixmap(file);
+        qWarning("%s; the picture %s is shown enlarged", e.what(), FileOf(picture));
+        return QPixmap::fromImage(ReadFile(picture));
     }
 }
 
@@ -89,9 +103,7 @@ void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
         if (files ? drawn.files.count(picture) != 0 : drawn.entries.count(key) != 0) continue;
         try {
             if (files)
-                drawn.files.emplace(picture, std::async(std::launch::async, [picture] {
-                                        return QImage(QString::fromLatin1(FileOf(picture)));
-                                    }));
+                drawn.files.emplace(picture, std::async(std::launch::async, ReadFile, picture));
             else
                 drawn.entries.emplace(
                     key,
@@ -103,7 +115,4 @@ void DrawAhead(const std::vector<Picture>& pictures, qreal ratio) {
     }
 }
 
-QIcon ScreenIcon(qreal ratio) {
-    if (FilesServe(ratio)) return QIcon(QString::fromLatin1(FileOf(Picture::Icon)));
-    return QIcon(ScreenPicture(Picture::Icon, ratio));
-}
+QIcon ScreenIcon(qreal ratio) { return QIcon(ScreenPicture(Picture::Icon, ratio)); }

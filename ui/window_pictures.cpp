@@ -9,6 +9,7 @@
 #include "background_area.h"
 #include "cell_grid.h"
 #include "image_cell.h"
+#include "picture_drawing.h"
 #include "screen_pictures.h"
 
 using quorvel::pictures::Picture;
@@ -37,7 +38,7 @@ WindowPictures::WindowPictures(QWidget* window, BackgroundArea* background,
 
 std::vector<Picture> WindowPictures::OpeningPictures(const std::vector<quorvel::Tile>& tiles,
                                                      qreal ratio) {
-    std::vector<Picture> pictures{Picture::Background};
+    std::vector<Picture> pictures{Picture::Wood};
     if (FilesServe(ratio)) {
         // The icon's file is read by the window icon itself, when needed.
         pictures.insert(pictures.end(), kTilePictures.begin(), kTilePictures.end());
@@ -67,7 +68,11 @@ void WindowPictures::DrawFor(qreal ratio) {
                     showing[i].push_back(grid->Cell(k));
 
     ratio_ = ratio;
-    background_->SetPicture(ScreenPicture(Picture::Background, ratio));
+    // At ratio 1 the wood is its file, the whole background; at most others
+    // one period of it, laid side by side.
+    namespace drawing = quorvel::drawing;
+    background_->SetPicture(ScreenPicture(Picture::Wood, ratio),
+                            QSize(drawing::kBackgroundWidth, drawing::kBackgroundHeight));
     window_->setWindowIcon(ScreenIcon(ratio));
     const bool files = FilesServe(ratio);
     for (std::size_t i = 0; i < holders_.size(); ++i) {

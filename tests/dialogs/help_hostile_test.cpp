@@ -64,6 +64,14 @@ QByteArray Page(const QByteArray& body) {
     return "<html><body><a name=\"contents\"></a><h1>HELP</h1>" + body + "</body></html>";
 }
 
+// The same text in each of eight paragraphs.
+QByteArray EightParagraphs(const QString& text) {
+    return Page(Repeat("<p>" + text.toUtf8() + "</p>", 8));
+}
+
+const QString kMan = QStringLiteral("\U0001F468");
+const QString kJoiner = QStringLiteral("\u200D");
+
 // Every open or read of a file in the watched folders by this process, the
 // game's code and the toolkit's, as fanotify reports it: it names the process
 // of each open, so a program that reads /tmp meanwhile (a backup, an indexer,
@@ -111,14 +119,16 @@ private:
             }
         return seen;
     }
+    // Folders are left out here: any program on the machine may list them (a
+    // sweep of the temporary folder, an indexer), and listing one reads none
+    // of its files.
     QStringList SeenByAnyone() {
         QStringList seen;
         alignas(inotify_event) char buffer[16384];
         for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (char* p = buffer; p < buffer + n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
-                seen << (event->len ? QString::fromLocal8Bit(event->name)
-                                    : QStringLiteral("(the folder)"));
+                if (!(event->mask & IN_ISDIR)) seen << QString::fromLocal8Bit(event->name);
                 p += sizeof(inotify_event) + event->len;
             }
         return seen;
@@ -214,6 +224,7 @@ private slots:
         clock.start();
         help_dialog_->ShowHelp();
         const qint64 took = clock.elapsed();
+        qInfo("%s: %lld ms", c.name, took);
         // Freezing is the very fault here: the bound is generous (sanitized
         // builds, small machines) but far below the minutes these files cost
         // before they had budgets.
@@ -329,6 +340,12 @@ private:
         Help(folder, Page(PictureTags(count)));
     }
 
+    static QList<int> AllOf(int count) {
+        QList<int> all;
+        for (int i = 0; i < count; ++i) all << i;
+        return all;
+    }
+
     static QByteArray PictureTags(int count) {
         QByteArray tags;
         for (int i = 0; i < count; ++i) tags += "<img src=\"p" + QByteArray::number(i) + ".png\">";
@@ -411,6 +428,21 @@ private:
                  Help(f, Page(PictureTags(5)));
              },
              {QString(), 5, {0, 1, 2, 3}}},
+            // Each 1024 rows of a filter byte and 1024 pixels of 8 bytes
+            // (8,389,632 bytes): two fit the 20,971,520 bytes the pictures may
+            // inflate to, though four would fit the pixels.
+            {"five 16-bit 1024 x 1024 pictures: two fit the inflated bytes' budget",
+             [](const QString& f) {
+                 QImage picture(1024, 1024, QImage::Format_RGBA64);
+                 picture.fill(QColor(255, 0, 0, 128));
+                 Pictures(f, picture, 5);
+                 QFile file(QDir(f).filePath(QStringLiteral("p0.png")));
+                 QVERIFY(file.open(QIODevice::ReadOnly));
+                 // 16-bit samples, red, green, blue and alpha.
+                 QCOMPARE(file.read(26).mid(24), QByteArray("\x10\x06", 2));
+                 Help(f, Page(PictureTags(5)));
+             },
+             {QString(), 5, {0, 1}}},
             {"a picture of more than 1 MiB",
              [](const QString& f) {
                  QImage noise(800, 800, QImage::Format_RGB32);
@@ -464,6 +496,64 @@ private:
             {"100 pictures of 2048 x 2048 with a bad checksum",
              [](const QString& f) { SamePictures(f, GreyPng(2048, {}, true), 100); },
              {QString(), 100, {}, 1}},
+            // Each of the hundred names charged a few bytes: the stream after
+            // the rows is never inflated.
+            {"100 names of one 2 x 2 picture whose data goes on for 128 MiB",
+             [](const QString& f) {
+                 namespace png = quorvel::png_file;
+                 const std::string rows(6 + (std::size_t(128) << 20), '\0');
+                 const std::string picture = png::Png(2, 2, png::Colour::Grey, rows);
+                 QVERIFY(picture.size() < 1024 * 1024);
+                 WriteFile(f + "/p0.png", QByteArray::fromStdString(picture));
+                 for (int i = 1; i < 100; ++i)
+                     QCOMPARE(
+                         ::link(
+                             QFile::encodeName(f + "/p0.png").constData(),
+                             QFile::encodeName(f + QStringLiteral("/p%1.png").arg(i)).constData()),
+                         0);
+                 Help(f, Page(PictureTags(100)));
+             },
+             {QString(), 100, AllOf(100)}},
+            // What a colour emoji font draws costs a hundred letters each.
+            {"65,520 emoji in eight paragraphs",
+             [](const QString& f) { Help(f, EightParagraphs(kMan.repeated(8190))); },
+             {QStringLiteral("絵文字が多すぎます（256 個")}},
+            {"65,520 emoji in eight paragraphs, as plain text",
+             [](const QString& f) { Help(f, Repeat(kMan.repeated(8190).toUtf8() + "\n", 8)); },
+             {QStringLiteral("絵文字が多すぎます（256 個")}},
+            {"emoji joined by ZWJ into one chain",
+             [](const QString& f) { Help(f, EightParagraphs((kMan + kJoiner).repeated(4095))); },
+             {QStringLiteral("一つの文字に付く記号が多すぎます（8 個")}},
+            {"32 table cells of 64 emoji and ZWJ",
+             [](const QString& f) {
+                 const QByteArray cell = "<td>" + (kMan + kJoiner).repeated(64).toUtf8() + "</td>";
+                 Help(f,
+                      Page("<table>" + Repeat("<tr>" + Repeat(cell, 8) + "</tr>", 4) + "</table>"));
+             },
+             {QStringLiteral("記号が多すぎます（8 個")}},
+            {"32 table cells of one emoji each, and one more",
+             [](const QString& f) {
+                 Help(f, Page("<table>" + Repeat("<tr><td>" + kMan.toUtf8() + "</td></tr>", 33) +
+                              "</table>"));
+             },
+             {QStringLiteral("表の中の絵文字が多すぎます（32 個")}},
+            {"as many emoji as the help may hold: 224, and 32 in table cells",
+             [](const QString& f) {
+                 Help(f, Page("<p>" + kMan.repeated(224).toUtf8() + "</p><table>" +
+                              Repeat("<tr><td>" + kMan.toUtf8() + "</td></tr>", 32) + "</table>"));
+             },
+             {QString(), 0, {}}},
+            {"eight letters under 8,190 variation selectors each",
+             [](const QString& f) {
+                 Help(f, EightParagraphs("a" + QStringLiteral("\U000E0100").repeated(8190)));
+             },
+             {QStringLiteral("一つの文字に付く記号が多すぎます（8 個")}},
+            {"eight marks and a ZWJ, over and over, on one letter",
+             [](const QString& f) {
+                 Help(f, EightParagraphs(
+                             "a" + (QStringLiteral("\u0301").repeated(8) + kJoiner).repeated(800)));
+             },
+             {QStringLiteral("記号が多すぎます（8 個")}},
             {"pictures through links, .., URLs, a pipe and /dev/zero",
              [](const QString& f) {
                  const QByteArray outside =

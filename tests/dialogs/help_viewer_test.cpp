@@ -1,6 +1,7 @@
 // The help control and its viewer: where a bare help-file name is found, what
 // the player is told when it cannot be shown, and the one viewer window.
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +75,52 @@ bool ClickText(QTextBrowser* browser, const QString& text) {
     return true;
 }
 
-enum Fault { Missing, Unreadable, Empty, Binary, NotUtf8, Nul, VeryLarge, Folder, Pipe, NoName };
+// What assistive tools are told while a Listening lives: the text of each
+// notification shown. As a screen reader does, it turns accessibility on.
+class Listening {
+public:
+    Listening() {
+        heard().clear();
+        previous_ = QAccessible::installUpdateHandler(&Note);
+        Platform()->setActive(true);
+    }
+    ~Listening() {
+        Platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous_);
+    }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+    static QStringList& heard() {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Note(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && iface &&
+            iface->role() == QAccessible::Notification)
+            heard() << iface->text(QAccessible::Name);
+    }
+    static QPlatformAccessibility* Platform() {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+enum Fault {
+    Missing,
+    Unreadable,
+    Empty,
+    Binary,
+    NotUtf8,
+    Nul,
+    VeryLarge,
+    Folder,
+    Pipe,
+    NoName,
+    ProgramFolderUnknown
+};
 
 }  // namespace
 
@@ -274,6 +323,16 @@ private slots:
         QCOMPARE(HelpSearchFolders(), ours);
     }
 
+    // A program that cannot tell its own folder looks nowhere, and names
+    // no help file, rather than take the current folder for its own.
+    void noPlaceWithoutTheProgramsOwnFolder() {
+        for (const QString& folder :
+             {QString(), QStringLiteral("."), QStringLiteral("bin"), QStringLiteral("../bin")}) {
+            QCOMPARE(HelpSearchFolders(folder), QStringList());
+            QCOMPARE(HelpFilePath(folder), QString());
+        }
+    }
+
     void reportsWhatItCannotShow_data() {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("says");
@@ -287,6 +346,8 @@ private slots:
         QTest::newRow("50 MiB") << int(VeryLarge) << "大きすぎ";
         QTest::newRow("a folder") << int(Folder) << "通常のファイル";
         QTest::newRow("a named pipe") << int(Pipe) << "通常のファイル";
+        QTest::newRow("the program's folder unknown")
+            << int(ProgramFolderUnknown) << "ゲームがどこにインストールされているか分からない";
     }
     void reportsWhatItCannotShow() {
         QFETCH(int, fault);
@@ -313,6 +374,12 @@ private slots:
         }
         case Folder: QVERIFY(QDir(program_).mkdir(QStringLiteral("pelq.hlp"))); break;
         case Pipe: QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0); break;
+        case ProgramFolderUnknown:
+            // What a program started from a memory file is told: no folder,
+            // or one relative to the current folder, which holds a help file.
+            WriteFile(path, Page("current folder"));
+            help_->SetProgramFolder(QStringLiteral("."));
+            break;
         }
 
         QString title, message;
@@ -423,6 +490,32 @@ private slots:
         QVERIFY(where.top() >= bar->value());
         QVERIFY(where.bottom() <= bar->value() + browser->viewport()->height());
         QCOMPARE(browser->toPlainText(), text);
+    }
+
+    // With a screen reader, a followed link takes the caret to its topic,
+    // whose line is told, so that reading goes on from there.
+    void aFollowedLinkTakesTheCaretToItsTopic() {
+        Listening reader;
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QTextBrowser* browser = Browser(viewer);
+        QVERIFY(ClickText(browser, QStringLiteral("RULES")));
+        QApplication::processEvents();
+        QCOMPARE(browser->textCursor().block().text(), QStringLiteral("RULESTOPIC"));
+        QVERIFY2(Listening::heard().contains(QStringLiteral("RULESTOPIC")),
+                 qPrintable(Listening::heard().join(QLatin1Char('|'))));
+    }
+
+    // With a screen reader, the link Tab reaches is told.
+    void theLinkTabReachesIsTold() {
+        Listening reader;
+        HelpViewer* viewer = OpenOn(LongPage());
+        QVERIFY(viewer);
+        QTextBrowser* browser = Browser(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("RULES"));
+        QCOMPARE(Listening::heard(), QStringList{QStringLiteral("RULES")});
     }
 
     void picturesComeOnlyFromBesideTheHelpFile() {

@@ -24,15 +24,9 @@ def scenario(desktop, args):
         game.expect_desktop_entry(game.window)
         game.expect_desktop_entry(about)
     with desktop.step("about-dragged"):
-        # Towards the screen's middle, wherever the desktop put it.
-        about = game.drag_by_title_bar(about, ABOUT_CLIENT, 60 if about.x < 400 else -60,
-                                       40 if about.y < 300 else -40)
+        about = game.drag_towards_middle(about, ABOUT_CLIENT)
     with desktop.step("about-stays-in-front"):
-        # In front with the focus, and where the player put it.
-        seen = game.click_past_dialog(harness.ABOUT_TITLE)
-        assert (seen.x, seen.y) == (about.x, about.y), \
-            f"About was at {(about.x, about.y)}, and is at {(seen.x, seen.y)} after a click on the game"
-        about = seen
+        about = game.click_past_dialog_in_place(about)
     with desktop.step("about-ok"):
         game.press_ok(harness.ABOUT_OK, about, ("Tab", "space"))
         desktop.wait_gone(about)

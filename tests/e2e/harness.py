@@ -160,6 +160,8 @@ class Desktop:
     # Whether a window that the game asks to activate comes in front, as
     # well as taking the focus.
     raises_activated = True
+    # Bits a pixel of the X server's screen.
+    depth = 24
 
     def __init__(self, artifacts_dir, test_name, scale=1):
         self.artifacts_dir = artifacts_dir
@@ -214,9 +216,9 @@ class Desktop:
         """argv as the desktop's user runs it: here whoever runs the tests."""
         return list(argv)
 
-    def reachable_program(self, program):
-        """The program as the desktop's user can start it, with its help
-        beside it: here the program itself."""
+    def reachable(self, program):
+        """`program` where the desktop's user can run it and read the help
+        beside it: here, where it is."""
         return program
 
     def started_pids(self):
@@ -260,7 +262,7 @@ class Desktop:
         try:
             proc = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{round(1024 * self.scale)}x{round(768 * self.scale)}x24",
+                 f"{round(1024 * self.scale)}x{round(768 * self.scale)}x{self.depth}",
                  "-nolisten", "tcp", "-noreset"],
                 env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=open(os.path.join(self.scratch, "xvfb.log"), "wb"),
@@ -371,7 +373,8 @@ class Desktop:
             shot = self.screenshot()
         except Exception as err:
             return f"no screenshot: {err}"
-        colours = {shot.pixel(x, y) for x in range(0, shot.width, 16) for y in range(0, shot.height, 16)}
+        # In the screen's pixels: pixel() counts in the desktop's.
+        colours = {shot.device_pixel(x, y) for x in range(0, shot.width, 16) for y in range(0, shot.height, 16)}
         if len(colours) == 1:
             return f"the screen is one colour, {colours.pop()}: nothing is drawn"
         return f"{len(colours)} colours in a sample of the screen"
@@ -775,7 +778,7 @@ class GameWindow:
         self.tiles = {name: read_bmp(os.path.join(pictures_dir, name + ".bmp"))
                       for name in ("ball", "ball2", "ball3", "ball4")}
         self.background = read_bmp(os.path.join(pictures_dir, "background.bmp"))
-        self.proc = desktop.spawn([*wrapper, program], "game.log", cwd=cwd)
+        self.proc = desktop.spawn([*wrapper, desktop.reachable(program)], "game.log", cwd=cwd)
         self.window = desktop.wait_window(MAIN_TITLE, timeout=15, program=self.proc)
         self.board_top = self._find_board_top()
 
@@ -846,6 +849,20 @@ class GameWindow:
         except StepFailed as err:
             raise StepFailed(f"{err}: it is at {self.desktop.window(window.wid)}; windows:\n"
                              f"{self.desktop.top_level_report()}") from None
+
+    def drag_towards_middle(self, window, client_size):
+        """Drags `window` by its title bar towards the screen's middle,
+        wherever the desktop put it; returns it where it came to rest."""
+        return self.drag_by_title_bar(window, client_size, 60 if window.x < 400 else -60,
+                                      40 if window.y < 300 else -40)
+
+    def click_past_dialog_in_place(self, dialog):
+        """click_past_dialog, and the dialog, in front with the focus, is
+        where the player put it."""
+        seen = self.click_past_dialog(dialog.title)
+        assert (seen.x, seen.y) == (dialog.x, dialog.y), \
+            f"{dialog.title!r} was at {(dialog.x, dialog.y)}, and is at {(seen.x, seen.y)} after a click on the game"
+        return seen
 
     def expect_desktop_entry(self, window):
         """`window` names the game's desktop entry to the desktop."""
@@ -1042,8 +1059,8 @@ def main(scenario, more_options=None):
     parser.add_argument("--winning-clicks", help="program that prints a winning game's clicks")
     parser.add_argument("--wrapper", default="", help="command the program runs under, blank-separated")
     parser.add_argument("--scale", type=float, default=1, help="the desktop's QT_SCALE_FACTOR")
-    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin"), default="x11",
-                        help="Xvfb with openbox, or sway, weston or KWin nested in an Xvfb")
+    parser.add_argument("--desktop", choices=("x11", "wayland", "weston", "kwin", "gnome-shell"),
+                        default="x11", help="Xvfb with openbox, or sway, weston, KWin or GNOME Shell nested in an Xvfb")
     parser.add_argument("extra", nargs="*")
     if more_options:
         more_options(parser)
@@ -1067,13 +1084,16 @@ def main(scenario, more_options=None):
     elif args.desktop == "kwin":
         import kwin_desktop as module
         desktop_class = module.KWinDesktop
+    elif args.desktop == "gnome-shell":
+        import gnome_shell_desktop as module
+        desktop_class = module.GnomeShellDesktop
     if desktop_class is not Desktop:
         reason = module.missing_parts()
         if reason:
             skip(f"no {args.desktop} desktop here: {reason}")
     started = time.monotonic()
     with desktop_class(args.artifacts, args.name, args.scale) as desktop:
-        args.program = desktop.reachable_program(args.program)
+        args.program = desktop.reachable(args.program)
         try:
             with desktop.step("start"):
                 scenario(desktop, args)

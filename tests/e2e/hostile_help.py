@@ -2,16 +2,27 @@
 copy of the program, as in an unpacked download), opened from the Help menu:
 tables nested 25 deep are refused with a message at once, sixty pictures of
 5000 x 5000 pixels beside a help file do not keep the viewer from opening at
-once; after each the game answers a click. Last, the game itself started in
-a folder holding a help file of its own: the game's help opens, and nothing
-of that folder is read."""
+once, nor do a hundred names of one picture whose data stream inflates to a
+gigabyte; 65,520 emoji are refused at once and as many as a help file may
+hold are shown at once, with a colour emoji font (as installed) or, given
+the word no-colour-emoji, without one. After each the game answers a click. Last, the game started in a
+folder holding a help file of its own, once as built and once from a memory
+file (where it cannot tell its own folder): the first opens the game's help,
+the second says that it found none, and neither reads anything of that
+folder."""
 
 import os
 import struct
+import subprocess
+import sys
 import time
 import zlib
 
 import harness
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
 def blank_png(path, width, height):
@@ -19,10 +30,6 @@ def blank_png(path, width, height):
     a hundred megabytes once decoded."""
     row = b"\0" + bytes((width + 7) // 8)
     data = zlib.compress(row * height, 9)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0))
                 + chunk(b"IDAT", data) + chunk(b"IEND", b""))
@@ -43,6 +50,52 @@ def image_bomb(folder):
     with open(os.path.join(folder, "pelq.hlp"), "w") as f:
         f.write('<html><body><a name="contents"></a><h1>HELP</h1>'
                 + "".join(f'<img src="p{i}.png">' for i in range(60)) + "</body></html>")
+
+
+def page(body):
+    return '<html><body><a name="contents"></a><h1>HELP</h1>' + body + "</body></html>"
+
+
+def png_surplus(folder):
+    """A 1 x 1 black picture whose data stream goes on after its row, 1 GiB
+    of zeros in all (about 1 MB on disk), under 100 names (hard links)."""
+    stream = zlib.compressobj(9)
+    zeros = bytes(1 << 20)
+    data = b"".join(stream.compress(zeros) for _ in range(1024)) + stream.flush()
+    with open(os.path.join(folder, "p0.png"), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+    for i in range(1, 100):
+        os.link(os.path.join(folder, "p0.png"), os.path.join(folder, f"p{i}.png"))
+    with open(os.path.join(folder, "pelq.hlp"), "w") as f:
+        f.write(page("".join(f'<img src="p{i}.png">' for i in range(100))))
+
+
+def emoji(folder):
+    with open(os.path.join(folder, "pelq.hlp"), "w", encoding="utf-8") as f:
+        f.write(page("".join("<p>" + "\U0001F468" * 8190 + "</p>" for _ in range(8))))
+
+
+def emoji_at_limit(folder):
+    with open(os.path.join(folder, "pelq.hlp"), "w", encoding="utf-8") as f:
+        f.write(page("<p>" + "\U0001F468" * 224 + "</p><table>"
+                     + "<tr><td>\U0001F468</td></tr>" * 32 + "</table>"))
+
+
+def own_page(folder):
+    with open(os.path.join(folder, "pelq.hlp"), "w") as f:
+        f.write(page("<p>not the game's help</p>"))
+
+
+# Runs the program from a memory file: /proc/self/exe then names no file
+# (/memfd:... (deleted)), so the game cannot tell which folder it lies in.
+FROM_MEMORY = [sys.executable, "-c", """
+import os, sys
+fd = os.memfd_create("quorvel", 0)
+with open(sys.argv[1], "rb") as program:
+    os.write(fd, program.read())
+os.execv(f"/proc/self/fd/{fd}", ["quorvel"])
+"""]
 
 
 def untouched_times(folder):
@@ -69,20 +122,51 @@ def untouched(folder):
     return untouched_times(folder)
 
 
-# (name, what the folder gets, what answers, whether the game runs from a
-# copy of it in the folder or from where it was built, in the folder)
-CASES = [("deep-tables", deep_tables, "message", True), ("image-bomb", image_bomb, "viewer", True),
-         ("current-folder", deep_tables, "viewer", False)]
+# (name, what the folder gets, what answers, where the game runs from, in
+# the folder: a copy of it there, where it was built, or a memory file)
+CASES = [("deep-tables", deep_tables, "message", "beside"),
+         ("image-bomb", image_bomb, "viewer", "beside"),
+         ("png-surplus", png_surplus, "viewer", "beside"),
+         ("emoji", emoji, "message", "beside"),
+         ("emoji-at-limit", emoji_at_limit, "viewer", "beside"),
+         ("current-folder", deep_tables, "viewer", "built"),
+         ("memory-file", own_page, "message", "memory")]
+
+
+def without_colour_emoji(desktop):
+    """The system's fonts but for every colour emoji font."""
+    config = os.path.join(desktop.scratch, "fonts.conf")
+    with open(config, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>'
+                '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
+                "<selectfont><rejectfont><pattern><patelt name=\"color\"><bool>true</bool></patelt>"
+                f"</pattern></rejectfont></selectfont><cachedir>{desktop.scratch}/fontcache</cachedir>"
+                "</fontconfig>\n")
+    desktop.env["FONTCONFIG_FILE"] = config
+
+
+def colour_emoji_fonts(desktop):
+    found = subprocess.run(["fc-list", ":color=true", "family"], env=desktop.env, capture_output=True,
+                           text=True)
+    return found.stdout.split("\n")[0] if found.returncode == 0 else ""
 
 
 def scenario(desktop, args):
-    for name, make, answer, beside in CASES:
+    if "no-colour-emoji" in args.extra:
+        without_colour_emoji(desktop)
+        assert not colour_emoji_fonts(desktop), colour_emoji_fonts(desktop)
+    print(f"colour emoji font: {colour_emoji_fonts(desktop) or 'none'}")
+    for name, make, answer, start in CASES:
         folder = os.path.join(desktop.scratch, name)
         os.mkdir(folder)
         make(folder)
-        program = harness.program_copy(args, folder) if beside else None
-        times = None if beside else untouched(folder)
-        game = harness.start_game(desktop, args, cwd=folder, program=program)
+        times = None if start == "beside" else untouched(folder)
+        if start == "memory":
+            game = harness.GameWindow(desktop, args.program, args.pictures,
+                                      wrapper=[*args.wrapper.split(), *FROM_MEMORY], cwd=folder)
+        else:
+            program = harness.program_copy(args, folder) if start == "beside" else None
+            game = harness.start_game(desktop, args, cwd=folder, program=program)
         game.expect_board(harness.ENGLISH_START, 11)
         with desktop.step(f"{name}-help"):
             before = {w.wid for w in desktop.windows()}

@@ -12,6 +12,7 @@ the game run as `nobody` when the tests run as root.
 
 import glob
 import itertools
+import json
 import os
 import shutil
 
@@ -59,7 +60,7 @@ def _numbers(text):
 
 def missing_parts():
     reason = wayland_desktop.missing_parts(TOOLS)
-    if reason is None and not glob.glob("/usr/lib/*/qt*/plugins/org.kde.kdecoration*/breeze*.so"):
+    if reason is None and not glob.glob("/usr/lib/*/qt*/plugins/org.kde.kdecoration*/*breeze*.so"):
         return "KWin's Breeze title bars (kwin-style-breeze) are not installed"
     return reason
 
@@ -92,6 +93,7 @@ class KWinDesktop(wayland_desktop.WaylandDesktop):
                 "--height", str(wayland_desktop.HEIGHT), "--socket", "wayland-kwin", "--no-lockscreen"]
         if self.scale != 1:
             args += ["--scale", f"{self.scale:g}"]
+            self._write_output_config()
         self.spawn([kwin, *args], "kwin.log", extra_env=dict(
             self.outer_env, XDG_RUNTIME_DIR=runtime,
             DBUS_SESSION_BUS_ADDRESS=self.env["DBUS_SESSION_BUS_ADDRESS"]))
@@ -102,6 +104,25 @@ class KWinDesktop(wayland_desktop.WaylandDesktop):
             harness.wait_for("KWin's scripting", lambda: self._list() is not None, timeout=20)
         except harness.StepFailed as err:
             raise harness.StepFailed(f"{err}: {self.log('kwin.log')}") from None
+
+    def _write_output_config(self):
+        """KWin 6 takes its output's scale from its own configuration, which
+        it writes at scale 1 on its first start, whatever --scale says: the
+        output's configuration is written first, at the desktop's scale.
+        KWin 5 has no such file and takes --scale."""
+        config = os.path.join(self.env["HOME"], ".config")
+        os.makedirs(config, exist_ok=True)
+        mode = {"width": round(wayland_desktop.WIDTH * self.scale),
+                "height": round(wayland_desktop.HEIGHT * self.scale), "refreshRate": 60000}
+        outputs = [{"connectorName": "X11-0", "mode": mode, "scale": self.scale, "transform": "Normal"}]
+        setups = [{"lidClosed": False, "outputs": [{"enabled": True, "outputIndex": 0,
+                                                     "position": {"x": 0, "y": 0}, "priority": 0}]}]
+        path = os.path.join(config, "kwinoutputconfig.json")
+        with open(path, "w") as f:
+            json.dump([{"name": "outputs", "data": outputs}, {"name": "setups", "data": setups}], f)
+        if self.user is not None:
+            for name in (config, path):
+                os.chown(name, self.user.pw_uid, self.user.pw_gid)
 
     # -- reading the screen ----------------------------------------------
 

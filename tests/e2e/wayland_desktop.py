@@ -101,28 +101,22 @@ class WaylandDesktop(harness.Desktop):
         return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
                 "--clear-groups", *dies_with_harness, "--", *argv]
 
-    def reachable_program(self, program):
-        """The desktop's user may not reach the build tree (root's own home,
-        a 0700 folder): it gets a copy of the program and of the help the
-        build placed beside it (the help file and the pictures it names),
-        in a folder of the scratch folder that it may read, and the tree
-        keeps its permissions."""
-        if self.user is None:
+    def reachable(self, program):
+        """Run as root from a private folder (0700), the program's folder is
+        out of the desktop user's reach: the program and the help beside it
+        are copied into the scratch folder, which that user reaches, as an
+        unpacked download would hold them."""
+        folder = os.path.dirname(program)
+        if self.user is None or self.run_as_user(["test", "-r", os.path.join(folder, "pelq.hlp"),
+                                                  "-a", "-x", program]).returncode == 0:
             return program
-        folder = os.path.join(self.scratch, "game")
-        os.mkdir(folder, 0o755)
-        source = os.path.dirname(program)
-        names = [os.path.basename(program)]
-        help_file = os.path.join(source, "pelq.hlp")
-        if os.path.exists(help_file):
-            with open(help_file, encoding="utf-8", errors="replace") as f:
-                pictures = re.findall(r'src="([^"/]+)"', f.read())
-            names += ["pelq.hlp", *sorted(set(pictures))]
-        for name in names:
-            if os.path.exists(os.path.join(source, name)):
-                shutil.copy(os.path.join(source, name), folder)
-                os.chmod(os.path.join(folder, name), 0o755 if name == names[0] else 0o644)
-        return os.path.join(folder, names[0])
+        copy = os.path.join(self.scratch, "program")
+        os.mkdir(copy, 0o755)
+        for name in os.listdir(folder):
+            if name == os.path.basename(program) or name == "pelq.hlp" or \
+                    (name.startswith("help-") and name.endswith(".png")):
+                shutil.copy(os.path.join(folder, name), copy)
+        return os.path.join(copy, os.path.basename(program))
 
     # -- lifetime ---------------------------------------------------------
 
@@ -225,6 +219,8 @@ class WaylandDesktop(harness.Desktop):
         window = harness.Window(node["id"], node.get("name") or "", *rect)
         frame = node["rect"]
         window.frame = (frame["x"], frame["y"], frame["width"], frame["height"])
+        deco = node.get("deco_rect") or {}
+        window.deco = tuple(deco.get(k, 0) for k in ("x", "y", "width", "height"))
         window.app_id = node.get("app_id")
         return window
 
@@ -232,9 +228,14 @@ class WaylandDesktop(harness.Desktop):
         return [self._window(node, rect) for node, rect in self._views() if self._settled(node, rect)]
 
     def title_bar(self, window, client_size=None):
-        # sway's title bar: its container above the client area.
+        # sway's title bar: up to 1.8 the top of a floating container, above
+        # the client area; from 1.9 on the container is the client area and
+        # its border, and the title bar is its decoration's own rectangle,
+        # on the screen.
         x, y, width, _ = window.frame
-        return (x, y, width, window.y - y)
+        if window.y - y > window.frame[2] - window.width:
+            return (x, y, width, window.y - y)
+        return window.deco
 
     def app_ids(self, window):
         return {"app_id": window.app_id}

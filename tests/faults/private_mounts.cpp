@@ -96,16 +96,19 @@ bool TmpfsMount::MakeReadOnly() {
     return done;
 }
 
-BindMount::BindMount(const std::string& source, const std::string& target) : target_(target) {
+PrivateMount::PrivateMount(const std::string& source, const std::string& target, const char* type)
+    : target_(target) {
     why_ = EnterPrivateMountNamespace();
     if (!why_.empty()) return;
     MountPowers(true);
-    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
-        why_ = Failed("binding a file over another");
+    const unsigned long flags = type ? MS_NOSUID | MS_NODEV | MS_NOEXEC : MS_BIND;
+    if (::mount(source.c_str(), target.c_str(), type, flags, nullptr) != 0)
+        why_ =
+            Failed(type ? "mounting a file system of the kernel's" : "binding a file over another");
     MountPowers(false);
 }
 
-BindMount::~BindMount() {
+PrivateMount::~PrivateMount() {
     MountPowers(true);
     if (mounted()) ::umount2(target_.c_str(), MNT_DETACH);
     MountPowers(false);

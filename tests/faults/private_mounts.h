@@ -1,5 +1,5 @@
-// Small file systems mounted for one test only, and files bound over others,
-// where the sandbox allows it:
+// Small file systems mounted for one test only, files bound over others and
+// the kernel's own file systems, where the sandbox allows it:
 // the process first moves into a mount namespace of its own, so nothing it
 // mounts is seen outside it.
 #pragma once
@@ -29,14 +29,16 @@ private:
     std::string why_;
 };
 
-// `source` (a file or folder) bound over `target` (one of the same kind)
-// until destruction, in the same private mount namespace.
-class BindMount {
+// `source` (a file or folder) bound over `target` (one of the same kind),
+// or, given a `type`, a new file system of that type (one the kernel makes
+// up, "binfmt_misc") mounted on the folder `target`, until destruction, in
+// the same private mount namespace.
+class PrivateMount {
 public:
-    BindMount(const std::string& source, const std::string& target);
-    ~BindMount();
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
+    PrivateMount(const std::string& source, const std::string& target, const char* type = nullptr);
+    ~PrivateMount();
+    PrivateMount(const PrivateMount&) = delete;
+    PrivateMount& operator=(const PrivateMount&) = delete;
 
     bool mounted() const { return why_.empty(); }
     const std::string& why() const { return why_; }

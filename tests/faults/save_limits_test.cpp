@@ -1,8 +1,9 @@
 // A save under what the player's session may impose on it or do beside it:
 // a file size limit smaller than the record, a kernel file bound over the
-// name, the folder renamed while the save runs, a close that fails, a folder crowded with names,
-// thousands of failed saves in one game. Each ends in a save that says what happened, with the old
-// file whole wherever the save could not be made.
+// name or linked to, the folder renamed while the save runs, a close that
+// fails, a folder crowded with names, thousands of failed saves in one
+// game. Each ends in a save that says what happened, with the old file
+// whole wherever the save could not be made.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -134,12 +136,28 @@ TEST(KernelFileTest, BoundOverTheNameInAnOrdinaryFolder) {
     ScratchDir scratch;
     WriteFile(kHistoryFileName, "");
     const std::string name = ReadWholeFile("/proc/self/comm");
-    BindMount bound("/proc/self/comm", kHistoryFileName);
+    PrivateMount bound("/proc/self/comm", kHistoryFileName);
     if (!bound.mounted()) GTEST_SKIP() << "no file can be bound here: " << bound.why();
     const SaveResult r = SaveHistoryFile(EightJumps());
     EXPECT_FALSE(r.saved);
     EXPECT_EQ(r.message, Here() + "/PELQ.HSTを保存できませんでした。\n" + NotARegularFileText());
     EXPECT_EQ(ReadWholeFile("/proc/self/comm"), name) << "the process's name";
+}
+
+// The kernel's switch of the binary formats it runs (binfmt_misc's
+// "status": "0" turns them all off, "-1" removes them): a link to it is
+// refused before anything is written, and the formats stay on.
+TEST(KernelFileTest, LinkToTheBinaryFormatsSwitch) {
+    ScratchDir scratch;
+    ASSERT_EQ(::mkdir("formats", 0755), 0);
+    PrivateMount formats("quorvel-test", "formats", "binfmt_misc");
+    if (!formats.mounted()) GTEST_SKIP() << "no binfmt_misc can be mounted here: " << formats.why();
+    const std::string before = ReadWholeFile("formats/status");
+    ASSERT_EQ(::symlink("formats/status", kHistoryFileName), 0);
+    const SaveResult r = SaveHistoryFile(EightJumps());
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.message, Here() + "/PELQ.HSTを保存できませんでした。\n" + NotARegularFileText());
+    EXPECT_EQ(ReadWholeFile("formats/status"), before);
 }
 
 // The message names the folder as it is called when the save is done.
@@ -173,19 +191,49 @@ TEST(RenamedFolderTest, NoFolderNamedWhereTheCurrentOneIsAnother) {
     EXPECT_EQ(ReadWholeFile(scratch.path() + "/game/pelq.hst"), "( 3, 1)-( 3, 3)\r\n\r\n");
 }
 
-// A file written in place is closed last; a failed close (a lost network
-// server, a full disk that only shows there) fails the save.
-TEST(CloseFailsTest, FileWrittenInPlace) {
+// A file is closed before it counts as saved: a failed close (a lost
+// network server, a full disk that only shows there) fails the save, and a
+// file that was to replace the old one does not, on both kinds of temporary.
+struct CloseCase {
+    const char* name;
+    bool secondName;  // written in place
+    bool unnamedTemporary;
+};
+
+// Test names in ctest's list say which case, not the bytes of its object.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseFailsTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseFailsTest, SaveFailsAndTheOldFileStays) {
+    const CloseCase& c = GetParam();
     ScratchDir scratch;
     WriteFile(kHistoryFileName, kOld);
-    ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
+    if (c.secondName) {
+        ASSERT_EQ(::link(kHistoryFileName, "other.hst"), 0);
+    }
+    const std::set<std::string> before = EntriesHere();
     CarefulSaveOptions options;
+    options.unnamedTemporary = c.unnamedTemporary;
     options.close = [](int fd) {
         ::close(fd);
         return EIO;
     };
     EXPECT_EQ(SaveFileCarefully(kHistoryFileName, "new\r\n", {}, options), EIO);
+    // Written in place, the file holds the new text before it is closed.
+    if (!c.secondName) {
+        EXPECT_EQ(ReadWholeFile(kHistoryFileName), kOld);
+    }
+    EXPECT_EQ(EntriesHere(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, CloseFailsTest,
+                         ::testing::Values(CloseCase{"WrittenInPlace", true, true},
+                                           CloseCase{"ReplacedFromAnUnnamedFile", false, true},
+                                           CloseCase{"ReplacedFromANamedFile", false, false}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return info.param.name;
+                         });
 
 // A folder of 20,000 other names and eight temporaries of killed saves
 // among them: the save reads the folder's first 10,000 entries ("." and

@@ -42,6 +42,7 @@ protected:
         fs::create_symlink(root_ / "outside" / "ssl", help_ / "dirlink");
         fs::create_symlink("sub/b.png", help_ / "inner.png");
         fs::create_symlink("sub", help_ / "innerdir");
+        Write(help_ / "file:a.png", "U");
         ASSERT_EQ(::mkfifo((help_ / "fifo").c_str(), 0644), 0);
     }
 
@@ -99,8 +100,8 @@ class PictureBeneathTest
 TEST_P(PictureBeneathTest, ReadsOnlyBeneathTheFolderThroughNoLink) {
     const auto& [c, walk] = GetParam();
     const quorvel::help::HelpFolder folder(help_.string());
-    ASSERT_GE(folder.get(), 0);
-    const FileBytes got = quorvel::help::ReadPictureBeneath(folder.get(), c.inFolder, 4, walk);
+    ASSERT_GE(folder.Number(), 0);
+    const FileBytes got = quorvel::help::ReadPictureBeneath(folder.Number(), c.inFolder, 4, walk);
     EXPECT_EQ(got.status, c.status);
     EXPECT_EQ(got.bytes, c.bytes);
 }
@@ -127,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                           // refused for the name, wherever the walk would lead.
                           PictureCase{"up_one_level", "../outside/secret.png", NotRegular, ""},
                           PictureCase{"up_and_back", "sub/../a.png", NotRegular, ""},
-                          PictureCase{"a_dot_step", "./a.png", NotRegular, ""}),
+                          PictureCase{"a_dot_step", "./a.png", NotRegular, ""},
+                          // A file there by that name, but a help file's name for it
+                          // would be a URL.
+                          PictureCase{"a_scheme", "file:a.png", NotRegular, ""}),
         ::testing::Values(quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
@@ -138,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the folder either.
 TEST_F(HelpFolderTest, TheWalkAloneStaysBeneathTheFolder) {
     const quorvel::help::HelpFolder folder(help_.string());
-    ASSERT_GE(folder.get(), 0);
+    ASSERT_GE(folder.Number(), 0);
     for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder})
         for (const char* name : {"../outside/secret.png", "sub/../../outside/secret.png",
                                  "dirlink/x.png", "innerdir/b.png", "pic.png"}) {
-            const FileBytes got = quorvel::help::WalkBeneath(folder.get(), name, 4, walk);
+            const FileBytes got = quorvel::help::WalkBeneath(folder.Number(), name, 4, walk);
             EXPECT_EQ(got.status, NotRegular) << name;
             EXPECT_EQ(got.bytes, "") << name;
         }
@@ -179,7 +183,7 @@ TEST_F(HelpFolderTest, APipeIsRefusedWithoutBeingOpened) {
     ASSERT_TRUE(watch.Opened()) << "the watch sees no open";
     const quorvel::help::HelpFolder folder(help_.string());
     for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
-        EXPECT_EQ(quorvel::help::ReadPictureBeneath(folder.get(), "fifo", 4, walk).status,
+        EXPECT_EQ(quorvel::help::ReadPictureBeneath(folder.Number(), "fifo", 4, walk).status,
                   NotRegular);
         EXPECT_FALSE(watch.Opened())
             << (walk == quorvel::help::Walk::Kernel ? "kernel" : "by folder");
@@ -194,7 +198,7 @@ TEST_F(HelpFolderTest, APipeIsRefusedWithoutBeingOpened) {
 TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
     Write(root_ / "outside" / "b.png", "S");
     const quorvel::help::HelpFolder folder(help_.string());
-    ASSERT_GE(folder.get(), 0);
+    ASSERT_GE(folder.Number(), 0);
     std::atomic<bool> stop{false};
     std::thread swapper([&] {
         const fs::path sub = help_ / "sub", kept = help_ / "kept", link = help_ / "link";
@@ -210,7 +214,7 @@ TEST_F(HelpFolderTest, AFolderSwappedForALinkMeanwhileLeadsNowhere) {
     for (int i = 0; i < 20000; ++i)
         for (const auto walk : {quorvel::help::Walk::Kernel, quorvel::help::Walk::FolderByFolder}) {
             const FileBytes got =
-                quorvel::help::ReadPictureBeneath(folder.get(), "sub/b.png", 4, walk);
+                quorvel::help::ReadPictureBeneath(folder.Number(), "sub/b.png", 4, walk);
             inside += got.bytes == "B";
             outside += got.bytes == "S";
         }

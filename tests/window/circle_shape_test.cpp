@@ -1,6 +1,8 @@
 // The ring round the board: drawn ahead while the window is built, it is the
 // ring that the first painting would draw, and only for the box it was drawn
 // for.
+#include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -42,6 +44,27 @@ QColor At(const QImage& image, int x, int y) {
     return image.pixelColor(QPoint(qRound(x * r), qRound(y * r)));
 }
 
+// The ring as the shape's header describes it, drawn whole over `back`: a
+// `width`-pixel antialiased outline whose outer edge is the circle of the
+// box's smaller side, centred in the box, at device pixel ratio `ratio`.
+QImage WholeRing(QSize box, qreal ratio, int width, QColor back) {
+    QImage ring(box * ratio, QImage::Format_ARGB32_Premultiplied);
+    ring.setDevicePixelRatio(ratio);
+    ring.fill(Qt::transparent);
+    const qreal d = qMin(box.width(), box.height());
+    QPainter pen(&ring);
+    pen.setRenderHint(QPainter::Antialiasing);
+    pen.setPen(QPen(kRed, width));
+    pen.drawEllipse(QRectF((box.width() - d) / 2 + width / 2.0,
+                           (box.height() - d) / 2 + width / 2.0, d - width, d - width));
+    pen.end();
+    QImage shown(box * ratio, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(back);
+    QPainter(&shown).drawImage(0, 0, ring);
+    return shown;
+}
+
 }  // namespace
 
 class CircleShapeTest : public QObject {
@@ -67,6 +90,29 @@ private slots:
         QVERIFY(!shown.isNull());
         QVERIFY(IsRing(At(shown, 2, 30)));
         QCOMPARE(shown, Grab({60, 60}, {}));
+    }
+
+    // The board's box, 289 x 257: painted whole or from inside (a cell's
+    // repaint on the outline, one inside it, one in the corner beside it),
+    // the ring is the whole ring drawn over what lies under it, pixel for
+    // pixel, although only the pieces that hold it are kept.
+    void ringIsPaintedAsTheWholeRing() {
+        const QSize box(289, 257);
+        const QColor wood(163, 139, 75);
+        QWidget holder;
+        const qreal ratio = holder.devicePixelRatioF();
+        CircleShape shape(kRed, 5, nullptr);
+        shape.resize(box);
+        const QImage whole = WholeRing(box, ratio, 5, wood);
+        for (const QRect& part : {QRect(QPoint(), box), QRect(16, 112, 32, 32),
+                                  QRect(128, 112, 32, 32), QRect(0, 0, 32, 32)}) {
+            QImage painted(part.size() * ratio, QImage::Format_RGB32);
+            painted.setDevicePixelRatio(ratio);
+            painted.fill(wood);
+            shape.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
+            const QRect device(part.topLeft() * ratio, painted.size());
+            QVERIFY2(painted == whole.copy(device), qPrintable(QDebug::toString(part)));
+        }
     }
 };
 

@@ -39,11 +39,15 @@ struct AtRatio {
     int tile;
     QSize background;
     QSize banner;
+    // What the client area keeps of its wood: the file at 1; at 2, where
+    // the wood's 32 x 31 pixels make whole device pixels, one period; at
+    // 1.5, where 31 does not, the whole background.
+    QSize wood;
 };
 constexpr AtRatio kRatios[] = {
-    {"", 1.0, 32, {310, 340}, {290, 66}},
-    {"1.5", 1.5, 48, {465, 510}, {435, 99}},
-    {"2", 2.0, 64, {620, 680}, {580, 132}},
+    {"", 1.0, 32, {310, 340}, {290, 66}, {310, 340}},
+    {"1.5", 1.5, 48, {465, 510}, {435, 99}, {465, 510}},
+    {"2", 2.0, 64, {620, 680}, {580, 132}, {64, 62}},
 };
 
 const AtRatio& Expected() {
@@ -127,8 +131,18 @@ const QPixmap& HolderPicture(const MainWindow& window, const QString& holder) {
     return window.ClientArea()->findChild<ImageCell*>(holder)->Picture();
 }
 
-const QPixmap& Background(const MainWindow& window) {
-    return static_cast<const BackgroundArea*>(window.ClientArea())->Picture();
+// The client area's wood as it is laid: its picture repeated side by side
+// from the corner over the laid area, at the picture's own resolution.
+QImage Background(const MainWindow& window) {
+    const auto* area = static_cast<const BackgroundArea*>(window.ClientArea());
+    const QImage step = area->Picture().toImage();
+    const qreal ratio = step.devicePixelRatio();
+    QImage laid(area->Laid() * ratio, QImage::Format_RGB32);
+    for (int y = 0; y < laid.height(); ++y)
+        for (int x = 0; x < laid.width(); ++x)
+            laid.setPixel(x, y, step.pixel(x % step.width(), y % step.height()));
+    laid.setDevicePixelRatio(ratio);
+    return laid;
 }
 
 // The picture a dialog shows, caught while it is open.
@@ -147,8 +161,8 @@ QPixmap DialogPicture(QWidget* owner, bool about) {
     return shown;
 }
 
-const char* const kPictureNames[] = {"background", "ball", "ball2", "ball3",
-                                     "ball4",      "icon", "banner"};
+const char* const kPictureNames[] = {"background", "ball", "ball2",  "ball3",
+                                     "ball4",      "icon", "banner", "wood"};
 
 // Every drawing at `ratio` so far, by name, sorted: a picture drawn twice
 // is named twice.
@@ -193,7 +207,7 @@ private slots:
         const auto expect = [files](const QStringList& names) {
             return files ? QStringList{} : Sorted(names);
         };
-        const QStringList atStart{"background", "icon", "ball", "ball3", "ball4"};
+        const QStringList atStart{"wood", "icon", "ball", "ball3", "ball4"};
         QCOMPARE(DrawnAt(at_.ratio), expect(atStart));
         QCOMPARE(HolderPicture(*window_, "ball2").isNull(), !files);
 
@@ -229,6 +243,28 @@ private slots:
         const QImage onScreen = Rgb(picked->grab());
         QCOMPARE(onScreen.size(), QSize(at_.tile, at_.tile));
         QCOMPARE(onScreen, Rgb(picked->Picture()));
+    }
+
+    // The client area paints the background, pixel for pixel (at ratio 1
+    // its file, at others its drawing), keeping no more of it than the
+    // wood's period where that is whole.
+    void woodIsPaintedAsTheWholeBackground() {
+        auto* area = static_cast<BackgroundArea*>(window_->ClientArea());
+        QCOMPARE(area->Picture().size(), at_.wood);
+        const QImage background =
+            Rgb(at_.ratio == 1.0 ? QImage(QStringLiteral(":/pictures/background.bmp"))
+                                 : window_test::DrawUntallied(Picture::Background, at_.ratio));
+        // The whole area, and a repaint that starts inside a period of the
+        // wood, as a cell's does (in whole device pixels at 1.5 too).
+        for (const QRect& part : {area->rect(), QRect(46, 50, 40, 40)}) {
+            QImage painted(part.size() * at_.ratio, QImage::Format_RGB32);
+            painted.setDevicePixelRatio(at_.ratio);
+            painted.fill(Qt::black);
+            // The area alone, without the cells and captions over it.
+            area->render(&painted, QPoint(), QRegion(part), QWidget::DrawWindowBackground);
+            const QRect device(part.topLeft() * at_.ratio, painted.size());
+            QVERIFY2(Rgb(painted) == background.copy(device), qPrintable(QDebug::toString(part)));
+        }
     }
 
     void windowPicturesAtTheScreensResolution() {
@@ -271,7 +307,7 @@ private slots:
         QFETCH(QString, file);
         Run(*window_, "click 38");
         const QImage drawn =
-            Rgb(holder.isEmpty() ? Background(*window_) : HolderPicture(*window_, holder));
+            holder.isEmpty() ? Rgb(Background(*window_)) : Rgb(HolderPicture(*window_, holder));
         const QImage original = Rgb(QImage(file));
         if (at_.ratio == 1.0) {
             QCOMPARE(drawn, original);
@@ -330,8 +366,8 @@ private slots:
                  quorvel::TilesOfRestart(quorvel::kOpeningBoard), at_.ratio))
             opening << QLatin1String(kPictureNames[int(picture)]);
         QCOMPARE(Sorted(opening), at_.ratio == 1.0
-                                      ? Sorted({"background", "ball", "ball2", "ball3", "ball4"})
-                                      : Sorted({"background", "icon", "ball", "ball3", "ball4"}));
+                                      ? Sorted({"wood", "ball", "ball2", "ball3", "ball4"})
+                                      : Sorted({"wood", "icon", "ball", "ball3", "ball4"}));
 
         if (at_.ratio == 1.0) {
             DrawAhead({Picture::Marble, Picture::Hole}, 1.0);

@@ -79,7 +79,8 @@ private slots:
             QCOMPARE(Holder(*window_, holder).devicePixelRatio(), 2.0);
             QCOMPARE(Holder(*window_, holder).size(), QSize(64, 64));
         }
-        QCOMPARE(Background(*window_).size(), QSize(620, 680));
+        // One period of the wood, 32 x 31 pixels, at 2.
+        QCOMPARE(Background(*window_).size(), QSize(64, 62));
         QVERIFY(window_->windowIcon().availableSizes().contains(QSize(64, 64)));
         // Every cell was given its holder's new picture.
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);

@@ -1,5 +1,7 @@
 #include "help/app_help_file.h"
 
+#include <QDir>
+
 #include "text_rules.h"
 
 namespace {
@@ -10,6 +12,9 @@ QString& Setting() {
 }  // namespace
 
 QString HelpFilePath(const QString& programFolder) {
+    // A folder the program could not tell would name a file in whatever
+    // folder the game was started in.
+    if (programFolder.isEmpty() || QDir::isRelativePath(programFolder)) return {};
     return QString::fromStdString(
         quorvel::JoinFolderAndName(programFolder.toStdString(), '/', "PELQ.HLP"));
 }

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-// folder + "/" (unless it already ends in one) + "PELQ.HLP".
+// folder + "/" (unless it already ends in one) + "PELQ.HLP"; empty when
+// the folder is empty or relative (the program could not tell its own).
 QString HelpFilePath(const QString& programFolder);
 
 void SetAppHelpFile(const QString& path);

@@ -19,11 +19,9 @@ void CommonDialog::ShowHelp() {
         programFolder_.isEmpty() ? HelpSearchFolders() : HelpSearchFolders(programFolder_);
     const QString path = FindHelpFile(helpFile_, folders);
     if (path.isEmpty()) {
-        QStringList shown;
-        for (const QString& folder : folders) shown << VisibleQText(folder);
         ReportFault(
             QStringLiteral("ヘルプ ファイル「%1」が見つかりません。").arg(VisibleQText(helpFile_)),
-            QStringLiteral("探した場所:\n%1").arg(shown.join(QLatin1Char('\n'))));
+            PlacesLookedIn(folders));
         return;
     }
     const QString cannotShow =

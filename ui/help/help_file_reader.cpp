@@ -16,6 +16,10 @@ QStringList HelpSearchFolders() {
 }
 
 QStringList HelpSearchFolders(const QString& programFolder) {
+    // A program started from a memory file, or from a path longer than the
+    // system names, cannot tell its folder: empty, or a relative path, which
+    // would be read from the current folder.
+    if (programFolder.isEmpty() || QDir::isRelativePath(programFolder)) return {};
     // An installed game keeps its help with its other data, not among the
     // programs; that folder comes last so a help file beside the program wins.
     QStringList folders = {
@@ -23,6 +27,15 @@ QStringList HelpSearchFolders(const QString& programFolder) {
         QDir::cleanPath(programFolder + QStringLiteral("/" QUORVEL_HELP_FROM_PROGRAM))};
     folders.removeDuplicates();
     return folders;
+}
+
+QString PlacesLookedIn(const QStringList& folders) {
+    if (folders.isEmpty())
+        return QStringLiteral(
+            "ゲームがどこにインストールされているか分からないため、探せませんでした。");
+    QStringList shown;
+    for (const QString& folder : folders) shown << VisibleQText(folder);
+    return QStringLiteral("探した場所:\n%1").arg(shown.join(QLatin1Char('\n')));
 }
 
 namespace {

@@ -18,9 +18,17 @@ inline constexpr int kMaxListedEntries = 10000;
 // data folder seen from it (once, when they are the same). Never the
 // current folder: it is whatever folder the game was started in, and
 // whoever may put files there could put a help file in front of the game's
-// own. Without an argument, the folder of the running program.
+// own. None at all when the program's folder is empty or relative (the
+// program could not tell where it lies). Without an argument, the folder of
+// the running program.
 QStringList HelpSearchFolders();
 QStringList HelpSearchFolders(const QString& programFolder);
+
+// What the message that no help file was found says of where it was looked
+// for: `folders`, one a line, their characters made visible
+// (visible_qtext.h); with none, that the game could not tell where it is
+// installed.
+QString PlacesLookedIn(const QStringList& folders);
 
 // The path of the help file called `name`, or an empty string when there is
 // none. A name that is not an absolute path is looked for below each of

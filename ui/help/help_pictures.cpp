@@ -30,12 +30,12 @@ QImage ToImage(const help::PngPicture& png) {
     return view.convertToFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 }
 
-// Decodes the pictures of one document within the budgets for pixels and
-// for inflated bytes, charging every picture that is read what its header
-// claims, shown or not.
-class Decoder {
+// The pictures of one document, decoded by DecodePng within the budgets
+// for pixels and for inflated bytes, charging every picture that is read
+// what its header claims, shown or not.
+class PictureBudget {
 public:
-    Decoder(const help::PictureOpener& open, int folder) : open_(open), folder_(folder) {}
+    PictureBudget(const help::PictureOpener& open, int folder) : open_(open), folder_(folder) {}
 
     QImage Decode(const std::string& name) {
         if (pixelsLeft_ < help::kMinPicturePixels) return {};
@@ -68,19 +68,19 @@ private:
 int AddHelpPictures(QTextDocument& document, const QString& helpFolder,
                     const std::vector<std::string>& pictures, const help::PictureOpener& open) {
     const help::HelpFolder folder(QFile::encodeName(helpFolder).toStdString());
-    Decoder decoder(open, folder.get());
+    PictureBudget budget(open, folder.Number());
     // Two names for one file ("a.png", "./a.png") decode it once.
     std::map<std::string, QImage> decoded;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string name = help::PictureInFolder(pictures[i]);
         QImage image;
-        if (!name.empty() && folder.get() >= 0) {
+        if (!name.empty() && folder.Number() >= 0) {
             const auto known = decoded.find(name);
-            image = known != decoded.end() ? known->second : (decoded[name] = decoder.Decode(name));
+            image = known != decoded.end() ? known->second : (decoded[name] = budget.Decode(name));
         }
         document.addResource(QTextDocument::ImageResource,
                              QUrl(QString::fromStdString(help::PictureName(i))),
                              image.isNull() ? BlankPicture() : image);
     }
-    return decoder.undecoded();
+    return budget.undecoded();
 }

@@ -1,9 +1,9 @@
-"""Under a compositor that draws no title bars (weston) the About dialog's
-title bar shows its title and a close button, and neither a minimise nor a
-maximise button; dragging the bar moves the dialog, its close button
-closes it and the game goes on. The square board's message has the same
-bar. The main window keeps the toolkit's title
-bar with all three buttons."""
+"""Under a compositor that draws no title bars (weston, GNOME Shell) the
+About dialog's title bar shows its title and a close button, and neither a
+minimise nor a maximise button; dragging the bar moves the dialog, a click
+on the game leaves it there in front, its close button closes it and the
+game goes on. The square board's message has the same bar. The main window
+keeps the toolkit's title bar with all three buttons."""
 
 import time
 
@@ -41,7 +41,7 @@ def glyph_groups(shot, x, y, width, height):
 
 def bar_of(window, client_height=None):
     """The strip of the surface above the client area: the title bar. A
-    window that weston sees as wholly opaque tells no client area: there
+    window that the compositor sees as wholly opaque tells no client area: there
     the client area is the bottom `client_height` rows."""
     fx, fy, fw, _ = window.frame
     top = window.y if client_height is None else window.y + window.height - client_height
@@ -49,14 +49,15 @@ def bar_of(window, client_height=None):
 
 
 def settled_shot(desktop):
-    # weston draws the pointer into its output: keep it off the windows.
+    # weston and GNOME Shell draw the pointer into their output: keep it
+    # off the windows.
     desktop.pointer_outside()
     return desktop.screenshot()
 
 
 def open_about(desktop):
     """About from the Help menu's access keys. The menu's popup is a window
-    of its own that weston maps a round trip after alt+h: a key sent before
+    of its own that the compositor maps a round trip after alt+h: a key sent before
     it is shown goes to the main window and is lost (seen with the slower
     sanitized game), so "a" waits for the popup, and alt+h is sent again if
     no popup comes."""
@@ -129,10 +130,10 @@ def scenario(desktop, args):
 
     with desktop.step("about-stays-in-front"):
         # A click on the game's bare wood: About stays where it was dragged,
-        # in front of the game (weston lists its windows front first).
+        # in front of the game (the desktop lists its windows front first).
         desktop.click(*game.screen_point(20, 300))
         desktop.pointer_outside()
-        # Time for weston to raise the game, were it to.
+        # Time for the compositor to raise the game, were it to.
         time.sleep(0.3 * harness.SLOWDOWN)
         windows = desktop.windows()
         assert windows and windows[0].wid == about.wid and windows[0].frame == about.frame, \
