@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks the control data of the .deb: name, version, maintainer and the
 # run-time dependencies (Qt 6 widgets, the X11 platform plugin, the fonts),
-# the Wayland plugin it recommends, the homepage, and that it holds the program and the
-# icon at every size.
+# the Wayland plugin it recommends, the Japanese voice it suggests where the
+# release has one, the homepage, and that it holds the program and the icon
+# at every size.
 #   check_deb.sh <package.deb> <app id>
 set -eu
 deb=$1 id=$2
@@ -28,6 +29,17 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$id.metainfo.x
 recommends=$(field Recommends)
 echo "Recommends: $recommends"
 echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\b" || fail "Recommends lacks qt6-wayland"
+# Open JTalk's speech module, Japanese for a screen reader, came with Debian 13.
+suggests=$(field Suggests)
+echo "Suggests: $suggests"
+release=$(. /etc/os-release && echo "${ID:-}:${VERSION_ID:-}")
+case "$release" in
+debian:1[3-9] | debian:[2-9][0-9] | debian:)
+  echo "$suggests" | tr ',' '\n' | grep -q "^ *speech-dispatcher-openjtalk\b" ||
+    fail "Suggests lacks speech-dispatcher-openjtalk on $release" ;;
+debian:*)
+  [ -z "$suggests" ] || fail "Suggests $suggests on $release, which has no Open JTalk module" ;;
+esac
 dpkg-deb -c "$deb" | grep -q ' ./usr/games/quorvel$' || fail "no /usr/games/quorvel in the package"
 [ "$(field Section)" = games ] || fail "section $(field Section), not games"
 for size in 16 24 32 48 64 128 256; do

@@ -114,7 +114,8 @@ private slots:
         QCOMPARE(read->cursorPosition(), expected);
         read->setSelection(0, offset, offset);
         QCOMPARE(read->cursorPosition(), expected);
-        QCOMPARE(text->textCursor().position(), past < 0 ? 0 : text->document()->characterCount() - 1);
+        QCOMPARE(text->textCursor().position(),
+                 past < 0 ? 0 : text->document()->characterCount() - 1);
     }
 
     // The hints are reached from the contents; their last link but one
@@ -126,7 +127,8 @@ private slots:
         QVERIFY(TabTo(text, QStringLiteral("うまく解くためのヒント"), 20));
         QTest::keyClick(text, Qt::Key_Return);
         // The caret went with the link, to the topic's heading.
-        QCOMPARE(text->textCursor().block().text().trimmed(), QStringLiteral("うまく解くためのヒント"));
+        QCOMPARE(text->textCursor().block().text().trimmed(),
+                 QStringLiteral("うまく解くためのヒント"));
         for (const char* link : {"スペインタイプ", "フランスタイプ", "答えを見る"}) {
             QTest::keyClick(text, Qt::Key_Tab);
             QCOMPARE(text->textCursor().selectedText(), QString::fromUtf8(link));

@@ -79,11 +79,19 @@ def processes_named(name):
     done = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", name], capture_output=True, text=True)
     return {int(pid) for pid in done.stdout.split()}
 
-# The line, then the voice it is said in.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$", re.MULTILINE)
+# The line, then the voice it is said in; a line said with its line break
+# runs on into the log's next line (which Orca 48 indents), within the one
+# log entry.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '((?:[^\n]|\n(?!\d\d:\d\d:))*)'(?:\{.*\}| .*)?$", re.MULTILINE)
 
-# Say-all hands whole lines to the speech server, each logged as read.
-SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+", re.MULTILINE)
+# Say-all hands whole lines to the speech server, each logged as read
+# ("DEFAULT SAY ALL: [text | name] 'line' (start-end" by Orca 43,
+# "DEFAULT: SAY ALL: <Atspi.Accessible ...> 'line' (start-end" by Orca 48);
+# a line read with its end keeps its line break, within the one log entry
+# (the next entry starts with its time).
+SAID_ALL_TEXT = (r"DEFAULT:? SAY ALL: (?:\[[^]]*\]|<[^>]*>) "
+                 r"'((?:[^\n]|\n(?!\d\d:\d\d:))*?)' \((\d+)-(\d+)")
+SAID_ALL = re.compile(SAID_ALL_TEXT)
 
 # Desktop layout, speech on, no key echo (the test reads what the game
 # makes Orca say, not the keys it presses), no braille, no first-run dialog.

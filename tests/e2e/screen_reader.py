@@ -290,9 +290,9 @@ def board_games(desktop, orca, args):
 
 def open_help(desktop, orca):
     """The help window from the Help menu's first item, by its access key
-    and Return once the item has the focus (Orca says nothing of Qt's menu
-    items, but its log has them). A key that reaches the menu before its
-    popup does is lost: then the menu is closed and opened again."""
+    and Return once the item has the focus (Orca 43 says nothing of Qt's
+    menu items, but its log has them). A key that reaches the menu before
+    its popup does is lost: then the menu is closed and opened again."""
     for _attempt in range(3):
         seen = menu_item_seen(orca, "Quorvelのヘルプ(H)")
         desktop.key("alt+h")
@@ -476,7 +476,11 @@ def play(desktop, args, orca, jumps, board, hidden):
             press(key, f"{which} of the help", lambda line: len(line.strip()) > 1 and line.strip() in help_text)
 
     with desktop.step("help-link-by-tab"):
-        # A link of the contents or of a topic's end, whichever comes next.
+        # Tab goes on from the caret, which say-all left near the text's end,
+        # past its last link: from the text's top, a link of the contents.
+        # Orca says the title's line, or only its first letter.
+        press("ctrl+Home", "the help's title",
+              lambda line: line.strip() and "Quorvelのヘルプ".startswith(line.strip()))
         link = told(press("Tab", "a link", lambda line: told(line) in TOPIC_LINKS))
         press("Return", f"the topic {link} leads to", lambda line: told(line) == TOPIC_LINKS[link])
 

@@ -1,25 +1,31 @@
 """The help window heard whole with the screen reader Orca, the keys alone,
 checked by what Orca says (its debug log): say-all reads the help from the
 top to its end, the three pictures as their alternative texts in their
-places, and the game complains of nothing when it ends; Tab reaches a link
-of the contents, Return follows it, and Tab then goes on from the topic it
-led to, link by link, to the solution's link, which Return follows.
+places, and the game complains of nothing when it ends; Down reads the line
+below the title; Tab reaches a link of the contents, Return follows it, and
+Tab then goes on from the topic it led to, link by link, to the solution's
+link, which Return follows.
 
 Without Orca (or its speech server) the test is skipped, saying why."""
 
 import os
 import re
+import time
 
 import harness
 import orca_session
 from accessibility import run_in_system_python, start_bus_launcher
 from screen_reader import open_help, told
 
+# A player presses again only once the last press's answer is heard, never
+# within a tenth of a second of it.
+PACE = 0.15
+
 # What the game's toolkit prints when a caret is set outside the text.
 CARET_COMPLAINT = "out of range"
 
-# Each stretch say-all reads, line breaks and all.
-SAID_ALL = re.compile(r"DEFAULT SAY ALL: \[[^]]*\] '(.*?)' \((\d+)-(\d+)", re.S)
+# Each stretch say-all reads, line breaks and all, and its offsets.
+SAID_ALL = re.compile(orca_session.SAID_ALL_TEXT)
 
 # Where the game says its caret went.
 CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
@@ -30,10 +36,18 @@ def read_by_say_all(orca):
     return "".join(text for text, _start, _end in SAID_ALL.findall(orca.log()))
 
 
-def TOLD(line):
-    """The game tells the link Tab reaches, as a notification; Orca may say
-    the link's line and its selection first."""
-    return line.startswith("notification ")
+def telling(orca, html):
+    """Whether a line is the game telling the link Tab reached. Before Qt 6.8
+    the game shows a notification, which Orca says after the link's line and
+    its selection; from Qt 6.8 on it sends an announcement, which Orca says
+    as it is, and alone."""
+    links = {re.sub(r"<[^>]*>", "", a) for a in re.findall(r'<a href="#[^"]*">(.*?)</a>', html)}
+
+    def told_link(line):
+        if line.startswith("notification "):
+            return True
+        return told(line) in links and "object:announcement for" in orca.log()
+    return told_link
 
 
 def help_file(args):
@@ -69,6 +83,9 @@ def listen(desktop, args, orca):
     game = harness.start_game(desktop, args)
 
     def press(key, what, match, timeout=20.0):
+        # At a player's pace: Orca 48 drops a second announcement of one
+        # program within a tenth of a second.
+        time.sleep(PACE)
         since = orca.count()
         desktop.key(key)
         at = orca.wait_spoken(what, match, since, timeout)
@@ -99,9 +116,8 @@ def listen(desktop, args, orca):
         # nothing to complain of.
         def caret_set():
             log = orca.log()
-            end = SAID_ALL.findall(log)[-1][2]
-            after = log[log.rfind("DEFAULT SAY ALL"):]
-            return end in CARET_MOVED.findall(after)
+            last = list(SAID_ALL.finditer(log))[-1]
+            return last.group(3) in CARET_MOVED.findall(log, last.start())
         try:
             harness.wait_for("say-all to put the caret at the end", caret_set, timeout=10)
         finally:
@@ -125,7 +141,19 @@ def listen(desktop, args, orca):
             assert found >= 0, f"say-all did not read {piece!r} after {read[max(0, at - 200):at]!r}"
             at = found + len(piece)
 
+    with desktop.step("help-by-the-arrow-keys"):
+        # The title, then the line below it: the start of the help's first
+        # paragraph, as far as the window's width lets the line run.
+        title = re.sub(r"<[^>]*>", "", re.search(r"<h1>(.*?)</h1>", html).group(1))
+        # Orca says the title's line, or only its first letter when it takes
+        # the key for a move by one character.
+        press("ctrl+Home", "the title", lambda line: line.strip() and title.startswith(line.strip()))
+        first = re.sub(r"<[^>]*>", "", re.search(r"<p>(.*?)</p>", html, re.S).group(1))
+        press("Down", "the first line of the help's first paragraph",
+              lambda line: len(line.strip()) > len(title) and first.startswith(line.strip()))
+
     with desktop.step("tab-after-a-followed-link"):
+        TOLD = telling(orca, html)
         desktop.key("ctrl+Home")
         # From the text's top the contents' links come first; the hints are
         # the last of them.

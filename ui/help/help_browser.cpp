@@ -6,9 +6,7 @@
 #include "help/help_reading.h"
 #include "help/help_text_accessible.h"
 
-HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
-    InstallHelpTextAccessibility();
-}
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) { InstallHelpTextAccessibility(); }
 
 bool HelpBrowser::focusNextPrevChild(bool next) {
     SearchLinksFromCaret(*this);
@@ -21,6 +19,5 @@ bool HelpBrowser::focusNextPrevChild(bool next) {
 // any limit, and a picture given no pixels would be loaded from its name by
 // the image handler.
 QVariant HelpBrowser::loadResource(int type, const QUrl&) {
-    return type == QTextDocument::ImageResource ? QVariant(BlankPicture())
-                                                : QVariant(QByteArray());
+    return type == QTextDocument::ImageResource ? QVariant(BlankPicture()) : QVariant(QByteArray());
 }

@@ -43,7 +43,8 @@ struct ReadText {
         for (const ReadPicture& p : pictures) {
             const int start = p.position + shift;
             if (offset < start) break;
-            if (offset < start + p.length) return end && offset > start ? p.position + 1 : p.position;
+            if (offset < start + p.length)
+                return end && offset > start ? p.position + 1 : p.position;
             shift += p.length - 1;
         }
         return offset - shift;
