@@ -96,11 +96,18 @@ public:
     }
 
 private:
+    // The game's news: from Qt 6.8 on the toolkit's own announcement, before
+    // it a notification object shown.
     static void Note(QAccessibleEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement)
+            heard() << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
         QAccessibleInterface* iface = event->accessibleInterface();
         if (event->type() == QAccessible::ObjectShow && iface &&
             iface->role() == QAccessible::Notification)
             heard() << iface->text(QAccessible::Name);
+#endif
     }
     static QPlatformAccessibility* Platform() {
         return QGuiApplicationPrivate::platformIntegration()->accessibility();
