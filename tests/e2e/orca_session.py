@@ -72,8 +72,12 @@ if handler and all(hasattr(handler, n) for n in ("__call__", "add_callback")):
         told(self, msg_id, client_id, type, **kwargs)
     def add_and_replay(self, msg_id, callback, event_types):
         with self._lock:
-            ended = False
-            for type, kwargs in self.__dict__.get("held_events", {}).pop(msg_id, []):
+            ended, early = False, self.__dict__.get("held_events", {}).pop(msg_id, [])
+            if early:
+                from orca import debug
+                debug.println(debug.LEVEL_INFO, f"SPEECH CLIENT: message {msg_id} was heard of "
+                              f"before it was listened for: {[type for type, _ in early]}", True)
+            for type, kwargs in early:
                 if event_types is None or type in event_types:
                     callback(type, **kwargs)
                 ended = ended or type in ends
