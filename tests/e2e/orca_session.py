@@ -75,8 +75,9 @@ if handler and all(hasattr(handler, n) for n in ("__call__", "add_callback")):
             ended, early = False, self.__dict__.get("held_events", {}).pop(msg_id, [])
             if early:
                 from orca import debug
-                debug.println(debug.LEVEL_INFO, f"SPEECH CLIENT: message {msg_id} was heard of "
-                              f"before it was listened for: {[type for type, _ in early]}", True)
+                note = getattr(debug, "print_message", None) or debug.println  # Orca 48, 43
+                note(debug.LEVEL_INFO, f"SPEECH CLIENT: message {msg_id} was heard of before "
+                     f"it was listened for: {[type for type, _ in early]}", True)
             for type, kwargs in early:
                 if event_types is None or type in event_types:
                     callback(type, **kwargs)
