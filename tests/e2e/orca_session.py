@@ -12,7 +12,6 @@ import os
 import re
 import shutil
 import subprocess
-import time
 import harness
 from accessibility import BUS_LAUNCHER, SYSTEM_PYTHON
 
