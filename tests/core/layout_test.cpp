@@ -98,6 +98,28 @@ TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
         }
 }
 
+// The 8 x 8 Spanish board is set up inside a grid where a larger board may
+// have left marbles beyond it; the count is of the Spanish board's own 16
+// marbles, less the one the opening click takes, whichever board came first.
+TEST(LayoutTest, TheSpanishCountIsOfItsOwnMarblesAfterAnyBoard) {
+    for (BoardType before : {BoardType::English, BoardType::French, BoardType::Spanish}) {
+        SCOPED_TRACE(BoardName(before));
+        RecordingView view;
+        Game game(view);
+        game.Restart(before);
+        game.Restart(BoardType::Spanish);
+        EXPECT_EQ(game.State().Remaining(), 15);
+        game.CellClick(18, Grid::Square);  // the opening click takes (2, 2) off
+        EXPECT_EQ(game.State().Remaining(), 15);
+        ASSERT_EQ(view.news.size(), 1u);
+        EXPECT_EQ(view.news.back().remaining, 15);
+        ClickJump(game, 2, 4, 2, 2);
+        EXPECT_EQ(game.State().Remaining(), 14);
+        EXPECT_EQ(view.caption, "あと 14個");
+        EXPECT_EQ(view.news.back().remaining, 14);
+    }
+}
+
 TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     RecordingView view;
     Game game(view);
