@@ -72,8 +72,13 @@ TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
     EXPECT_EQ(view.caption, caption);
     EXPECT_EQ(view.record, record);
     EXPECT_EQ(view.victoryDialogs, 0);
-    if (selBefore == S::Selected && c.selectionAfter == S::Selected) {
-        EXPECT_EQ(game.State().selection.PickedUp(), picked);
+    // A marble is picked up exactly while the selection says so: a held one
+    // stays where it was, a new one is the marble clicked.
+    const std::optional<GridCell> held = game.State().selection.PickedUp();
+    EXPECT_EQ(held.has_value(), c.selectionAfter == S::Selected);
+    if (held) {
+        const GridCell clicked{c.k % w, c.k / w};
+        EXPECT_EQ(*held, selBefore == S::Selected ? *picked : clicked);
     }
 }
 
