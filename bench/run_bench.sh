@@ -89,6 +89,10 @@ listening_clicks() {
   echo
   "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
   echo
+  # The same start-up under sway, headless, the first frame told by sway
+  # mapping the window (sway will not run as root: then it says so).
+  /usr/bin/python3 "$here/sway_startup_bench.py" --game "$game" --baseline "$bin/baseline_window"
+  echo
   "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window"
   echo
   # Again with the X server, the program and the benchmark on one CPU: on a
