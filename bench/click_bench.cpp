@@ -438,6 +438,14 @@ int main(int argc, char** argv) {
     // runner set it up; named in the output and in the target line.
     const std::string cpus = options.Text("cpus", "all CPUs");
     const std::string target = "a click repainted within 2 ms at p99 (" + cpus + ")";
+    const std::string listener = options.Text("listener", "");
+    if (!listener.empty()) {
+        if (IsProgram(game))
+            return CompareListening(game, listener, pairs, warmup, listeningRounds, options);
+        PrintNotMeasured("a click with an assistive tool listening",
+                         "the game is not built (" + game + ")");
+        return 0;
+    }
     std::printf(
         "A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
         "the screen, %d pick-ups and %d put-backs in %d rounds\n",
@@ -455,10 +463,7 @@ int main(int argc, char** argv) {
         std::vector<Click> clicks;
         double cpuMs = 0;
     };
-    const std::string listener = options.Text("listener", "");
     std::vector<Subject> subjects;
-    if (!listener.empty())
-        return CompareListening(game, listener, pairs, warmup, listeningRounds, options);
     if (IsProgram(floor))
         subjects.push_back({"floor (a bare window with one cell)",
                             floor,
