@@ -25,7 +25,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) googletest libgtest-dev libbenchmark-dev \
                 libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
                 dbus at-spi2-core python3-pyatspi qt6-wayland qt6-base-private-dev \
                 sway grim weston mutter gnome-shell kwin-wayland kwin-style-breeze \
-                orca speech-dispatcher
+                orca speech-dispatcher fonts-noto-color-emoji
 
 .PHONY: run test test-debian13 test-debian12 bench test-asan fuzz package format format-check build configure-game configure-all deps-run deps-test deps-package
 

@@ -5,20 +5,35 @@
 //
 // click_bench --game PATH [--floor PATH] [--pairs 1000] [--warmup 20]
 //             [--rounds 4] [--game-colours 300] [--floor-colours 4] [--cpus "all CPUs"]
+//             [--listener PATH]
+//
+// With --listener (an assistive tool that listens on the accessibility
+// bus, bench/at_listener.py), the game runs with its accessibility bridge
+// on, in rounds with that tool listening and without it, and the game's own
+// CPU time per click of each is compared: what the listening costs.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <X11/extensions/Xdamage.h>
 
+#include "game.h"
+#include "game_driver.h"
 #include "launch.h"
 #include "options.h"
+#include "recording_view.h"
 #include "stats.h"
 
 namespace {
@@ -35,6 +50,10 @@ constexpr int kCellSide = 32;
 // A picked-up marble is much darker than a marble; the brightness of the
 // whole cell moves by far more than this either way.
 constexpr double kChange = 10;
+
+// With an assistive tool listening, a click may cost the game this much
+// more than the same tool costs a bare window for the same announcement.
+constexpr double kListeningRatio = 1.25;
 
 struct Rect {
     int x, y, w, h;
@@ -69,16 +88,24 @@ public:
         if (top != game.height - kClientHeight)
             std::printf("  note: the client area starts %d px down, the window height says %d\n",
                         top, game.height - kClientHeight);
-        cell_ = {kCellLeft, top + kCellTop, kCellSide, kCellSide};
-        Window child;
-        XTranslateCoordinates(x.display(), w_, x.root(), cell_.x + kCellSide / 2,
-                              cell_.y + kCellSide / 2, &centreX_, &centreY_, &child);
+        top_ = top;
+        Aim(5, 3);
         // The window's repaints keep coming from the DAMAGE object that
         // watched it start; a second one would report every repaint twice.
     }
 
+    // The clicks after this go to cell (col, row) of the 11-wide grid.
+    void Aim(int col, int row) {
+        cell_ = {kCellLeft + (col - 5) * kCellSide, top_ + kCellTop + (row - 3) * kCellSide,
+                 kCellSide, kCellSide};
+        Window child;
+        XTranslateCoordinates(x_.display(), w_, x_.root(), cell_.x + kCellSide / 2,
+                              cell_.y + kCellSide / 2, &centreX_, &centreY_, &child);
+    }
     // One click on the cell; `darker` says which way its brightness must go.
-    Click Once(int n, bool darker) {
+    Click Once(int n, bool darker) { return Once(n, darker ? kDarker : kBrighter); }
+    enum Change { kDarker, kBrighter, kEither };
+    Click Once(int n, Change change) {
         // Consecutive clicks land 12 px apart, so none pairs up with the one
         // before into a double click.
         x_.MovePointer(centreX_ + (n % 2 ? 6 : -6), centreY_);
@@ -104,7 +131,11 @@ public:
                              d.area.y);
             if (!cell_.Meets(d.area)) continue;
             const double after = MeanBrightness(Cell());
-            if (darker ? after < before - kChange : after > before + kChange) {
+            const bool darkened = after < before - kChange;
+            const bool brightened = after > before + kChange;
+            if (change == kDarker     ? darkened
+                : change == kBrighter ? brightened
+                                      : darkened || brightened) {
                 click.ms = MsBetween(sent, arrived);
                 clicks_.push_back(click);
                 return click;
@@ -146,6 +177,7 @@ private:
     XSession& x_;
     Window w_;
     Rect cell_{};
+    int top_ = 0;
     int centreX_ = 0, centreY_ = 0;
     std::vector<Click> clicks_;
     // BENCH_TRACE set: every repaint of a click is shown on stderr.
@@ -157,12 +189,49 @@ private:
 
 namespace {
 
+// A program that says it is ready with one line on its standard output
+// (the listening assistive tool); ended with SIGTERM when this goes.
+class Helper {
+public:
+    explicit Helper(const std::string& path) {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char line[64] = {};
+        const ssize_t n = pid_ > 0 ? read(out[0], line, sizeof line - 1) : -1;
+        close(out[0]);
+        if (n <= 0) {
+            Stop();
+            throw std::runtime_error(path + " did not say it was ready");
+        }
+    }
+    ~Helper() { Stop(); }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    pid_t pid_ = 0;
+};
+
 // Picks and put-backs on a freshly started program; ends the program.
 // Also leaves the program's own CPU time per click (all its threads) in
 // `cpuPerClickMs`.
-std::vector<Click> MeasureClicks(XSession& x, const std::string& program, int minColours, int pairs,
-                                 int warmup, double& cpuPerClickMs) {
-    const Started started = StartToFirstFrame(x, {program}, {minColours}, std::chrono::seconds(20));
+std::vector<Click> MeasureClicksOf(XSession& x, const std::vector<std::string>& argv,
+                                   int minColours, int pairs, int warmup, double& cpuPerClickMs,
+                                   const std::vector<std::string>& env) {
+    const Started started = StartToFirstFrame(x, argv, {minColours}, std::chrono::seconds(20), env);
     try {
         // The window manager's activation repaints the window once more.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -201,6 +270,159 @@ Summary Report(const char* name, const std::vector<Click>& clicks, double cpuPer
     return Summarise(all);
 }
 
+// A game on the English board played by real clicks down to two marbles
+// (30 jumps, no victory), after pick-ups and put-backs on (5, 3); leaves
+// the program's own CPU time per jump: per pick-up and landing, less a
+// pick-up and a put-back's mean.
+double MeasureJumps(XSession& x, const std::vector<std::string>& argv, int minColours,
+                    const std::vector<quorvel::Move>& moves, const std::vector<std::string>& env) {
+    const Started started = StartToFirstFrame(x, argv, {minColours}, std::chrono::seconds(20), env);
+    try {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Clicker clicker(x, started);
+        int n = 0;
+        for (; n < 40; ++n) clicker.Once(n, n % 2 == 0);
+        const Usage beforeClicks = ReadUsage(started.pid);
+        for (; n < 140; ++n) clicker.Once(n, n % 2 == 0);
+        clicker.Finish();
+        const Usage beforeJumps = ReadUsage(started.pid);
+        for (const quorvel::Move& m : moves) {
+            clicker.Aim(m.fromCol, m.fromRow);
+            clicker.Once(n++, Clicker::kDarker);
+            clicker.Aim(m.toCol, m.toRow);
+            clicker.Once(n++, Clicker::kEither);
+        }
+        clicker.Finish();
+        const Usage afterJumps = ReadUsage(started.pid);
+        TerminateAndReap(started.pid);
+        const double perClick = (beforeJumps.onCpuMs - beforeClicks.onCpuMs) / 100;
+        return (afterJumps.onCpuMs - beforeJumps.onCpuMs) / static_cast<double>(moves.size()) -
+               perClick;
+    } catch (...) {
+        TerminateAndReap(started.pid);
+        throw;
+    }
+}
+
+// The jumps of a game on the English board down to two marbles.
+std::vector<quorvel::Move> EnglishGameDownToTwo() {
+    quorvel::RecordingView view;
+    quorvel::Game game(view);
+    game.Restart(quorvel::BoardType::English);
+    return quorvel::FindGameDownTo(game.State(), 2);
+}
+
+// The game's CPU per click with an assistive tool listening and without,
+// beside the same for the floor window announcing each click as the game
+// does: the floor's extra is what the announcement itself costs, and the
+// game's extra should be no more.
+int CompareListening(const std::string& game, const std::string& listener, int pairs, int warmup,
+                     int rounds, const Options& options) {
+    const std::string floor = options.Text("floor");
+    if (!IsProgram(floor)) {
+        PrintNotMeasured("the game's CPU per click with a tool listening",
+                         "the floor window is not built (" + floor + ")");
+        return 0;
+    }
+    // The bridge is on in every run; only the listening differs.
+    const std::vector<std::string> bridgeOn{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+    struct Subject {
+        const char* name;
+        std::vector<std::string> argv;
+        int minColours;
+        bool listened;
+        std::vector<double> cpuMs;   // per click, one a round
+        std::vector<double> jumpMs;  // per jump, one a round
+    };
+    const std::vector<quorvel::Move> moves = EnglishGameDownToTwo();
+    const int floorColours = options.Number("floor-colours", 4);
+    const int gameColours = options.Number("game-colours", 300);
+    std::vector<Subject> subjects{
+        {"floor, announcing, no tool listening",
+         {floor, "--announce"},
+         floorColours,
+         false,
+         {},
+         {}},
+        {"floor, announcing, a tool listening", {floor, "--announce"}, floorColours, true, {}, {}},
+        {"floor, as of a jump, no tool listening",
+         {floor, "--announce-jump"},
+         floorColours,
+         false,
+         {},
+         {}},
+        {"floor, as of a jump, a tool listening",
+         {floor, "--announce-jump"},
+         floorColours,
+         true,
+         {},
+         {}},
+        {"game, no tool listening", {game}, gameColours, false, {}, {}},
+        {"game, a tool listening", {game}, gameColours, true, {}, {}}};
+    std::printf(
+        "A click with an assistive tool listening: the program's own CPU time (all threads) "
+        "per click, %d pick-ups and %d put-backs in %d rounds of each\n",
+        pairs, pairs, rounds);
+    std::fflush(stdout);
+    try {
+        XSession x;
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t i = 0; i < subjects.size(); ++i) {
+                Subject& s = subjects[round % 2 ? subjects.size() - 1 - i : i];
+                std::optional<Helper> tool;
+                if (s.listened) tool.emplace(listener);
+                double cpuMs = 0;
+                MeasureClicksOf(x, s.argv, s.minColours, (pairs + rounds - 1) / rounds, warmup,
+                                cpuMs, bridgeOn);
+                s.cpuMs.push_back(cpuMs);
+                if (s.argv.front() == game)
+                    s.jumpMs.push_back(MeasureJumps(x, s.argv, s.minColours, moves, bridgeOn));
+            }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "click_bench: %s\n", e.what());
+        return 1;
+    }
+    const auto median = [](const std::vector<double>& ms) {
+        return ms.empty() ? 0.0 : 1000 * Summarise(ms).median;
+    };
+    for (const Subject& s : subjects) {
+        std::printf("  %-40s %7.1f us per click", s.name, median(s.cpuMs));
+        if (!s.jumpMs.empty()) std::printf(", %7.1f us per jump", median(s.jumpMs));
+        std::printf(" (medians of %zu rounds)\n", s.cpuMs.size());
+    }
+    // The rounds with and without the tool taken in pairs, each pair as
+    // close in time as the turns allow, and the median of their differences.
+    const auto extra = [&subjects](std::size_t quiet, bool jumps) {
+        const std::vector<double>& off = jumps ? subjects[quiet].jumpMs : subjects[quiet].cpuMs;
+        const std::vector<double>& on =
+            jumps ? subjects[quiet + 1].jumpMs : subjects[quiet + 1].cpuMs;
+        std::vector<double> differences;
+        for (std::size_t r = 0; r < on.size() && r < off.size(); ++r)
+            differences.push_back(on[r] - off[r]);
+        return differences.empty() ? 0.0 : 1000 * Summarise(differences).median;
+    };
+    const double floorClick = extra(0, false), floorJump = extra(2, false);
+    const double gameClick = extra(4, false), gameJump = extra(4, true);
+    std::printf(
+        "  the tool's cost: a pick-up or put-back %+.1f us (floor %+.1f us), "
+        "a jump %+.1f us (floor %+.1f us)\n",
+        gameClick, floorClick, gameJump, floorJump);
+    const auto judge = [](const char* what, double game, double floor) {
+        char name[160], detail[200];
+        std::snprintf(name, sizeof name,
+                      "%s: extra CPU with a tool listening <= %.2f x the same announcement's in a "
+                      "bare window",
+                      what, kListeningRatio);
+        const double ratio = floor > 0 ? game / floor : 0;
+        std::snprintf(detail, sizeof detail, "game %+.1f us / floor %+.1f us = %.2f", game, floor,
+                      ratio);
+        PrintVerdict(name, floor > 0 && ratio <= kListeningRatio, detail);
+    };
+    judge("a pick-up or put-back", gameClick, floorClick);
+    judge("a jump", gameJump, floorJump);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,12 +430,22 @@ int main(int argc, char** argv) {
     const int pairs = options.Number("pairs", 1000);
     const int warmup = options.Number("warmup", 20);
     const int rounds = std::max(1, options.Number("rounds", 4));
+    // Listening, each round is one game started afresh: more of them.
+    const int listeningRounds = std::max(1, options.Number("listening-rounds", 8));
     const std::string game = options.Text("game");
     const std::string floor = options.Text("floor");
     // Where the X server, the program and this benchmark may run, as the
     // runner set it up; named in the output and in the target line.
     const std::string cpus = options.Text("cpus", "all CPUs");
     const std::string target = "a click repainted within 2 ms at p99 (" + cpus + ")";
+    const std::string listener = options.Text("listener", "");
+    if (!listener.empty()) {
+        if (IsProgram(game))
+            return CompareListening(game, listener, pairs, warmup, listeningRounds, options);
+        PrintNotMeasured("a click with an assistive tool listening",
+                         "the game is not built (" + game + ")");
+        return 0;
+    }
     std::printf(
         "A click (%s): XTest button press and release on cell 38 (5, 3) to its repaint on "
         "the screen, %d pick-ups and %d put-backs in %d rounds\n",
@@ -247,8 +479,9 @@ int main(int argc, char** argv) {
             for (std::size_t i = 0; i < subjects.size(); ++i) {
                 Subject& subject = subjects[round % 2 ? subjects.size() - 1 - i : i];
                 double cpuMs = 0;
-                const auto clicks = MeasureClicks(x, subject.program, subject.minColours,
-                                                  (pairs + rounds - 1) / rounds, warmup, cpuMs);
+                const auto clicks =
+                    MeasureClicksOf(x, {subject.program}, subject.minColours,
+                                    (pairs + rounds - 1) / rounds, warmup, cpuMs, {});
                 subject.clicks.insert(subject.clicks.end(), clicks.begin(), clicks.end());
                 subject.cpuMs += cpuMs / rounds;
             }

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game.h"
+#include "game_seam.h"
 #include "recording_view.h"
 
 namespace {
@@ -29,7 +30,7 @@ quorvel::GameState Fresh() {
 
 quorvel::GameState PickedUp() {
     RecordingView view;
-    Game game(view, Fresh());
+    Game game = quorvel::test_seam::GameSeam::From(view, Fresh());
     game.CellClick(kFirstMarble, quorvel::Grid::Cross);
     return game.State();
 }
@@ -39,10 +40,10 @@ void ClickFrom(benchmark::State& state, const quorvel::GameState& start, int k) 
     RecordingView view;
     for (auto _ : state) {
         view.ClearLog();
-        Game game(view, start);
+        Game game = quorvel::test_seam::GameSeam::From(view, start);
         game.CellClick(k, quorvel::Grid::Cross);
         // DoNotOptimize takes a value it may change: a copy, not the game's own.
-        auto selection = game.State().selection;
+        auto selection = game.State().selection.Kind();
         benchmark::DoNotOptimize(selection);
         benchmark::ClobberMemory();
     }
@@ -54,7 +55,7 @@ void CellClickJump(benchmark::State& state) { ClickFrom(state, PickedUp(), kCent
 
 void CellClickRefused(benchmark::State& state) {
     RecordingView view;
-    Game game(view, Fresh());
+    Game game = quorvel::test_seam::GameSeam::From(view, Fresh());
     for (auto _ : state) {
         // A hole while no marble is picked up: nothing changes.
         game.CellClick(kCentre, quorvel::Grid::Cross);
@@ -67,10 +68,10 @@ void SetUpBoard(benchmark::State& state, BoardType type) {
     RecordingView view;
     quorvel::GameState start;
     start.boardType = type;
-    Game game(view, start);
+    Game game = quorvel::test_seam::GameSeam::From(view, start);
     for (auto _ : state) {
         view.ClearLog();
-        game.SetUpBoard();
+        quorvel::test_seam::GameSeam::SetUpBoard(game);
         benchmark::ClobberMemory();
     }
 }

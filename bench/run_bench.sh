@@ -20,8 +20,11 @@ bin=$2
 tmp=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
+launcher_pid=""
+here=$(cd "$(dirname "$0")" && pwd)
 
 cleanup() {
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null && wait "$launcher_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$tmp"
@@ -50,6 +53,31 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   wm="NO window manager (openbox did not start: figures not comparable with a desktop)"
 
+# A click again, the game's accessibility bridge on, with an assistive tool
+# listening on the accessibility bus and without: the bus launcher of
+# at-spi2-core runs for these rounds only, so that nothing else measured
+# meets an accessibility bus.
+listening_clicks() {
+  local launcher=/usr/libexec/at-spi-bus-launcher tool="$here/at_listener.py"
+  local target="a click with an assistive tool listening"
+  if [ ! -x "$launcher" ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "TARGET $target: not measured - it needs at-spi2-core and python3-pyatspi"
+    return
+  fi
+  # Off the display: the bus is the session's, not the X server's.
+  env -u DISPLAY "$launcher" --launch-immediately >"$tmp/bus-launcher.log" 2>&1 &
+  launcher_pid=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.05
+  done
+  "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window" --listener "$tool" \
+    --pairs 300
+  kill "$launcher_pid" 2>/dev/null && wait "$launcher_pid" 2>/dev/null
+  launcher_pid=""
+}
+
 {
   machine="$(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
   grep -qw hypervisor /proc/cpuinfo && machine="$machine, virtual machine"
@@ -60,6 +88,10 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   echo "Display: Xvfb $DISPLAY $screen -noreset, $wm, $bus"
   echo
   "$bin/startup_bench" --game "$game" --baseline "$bin/baseline_window"
+  echo
+  # The same start-up under sway, headless, the first frame told by sway
+  # mapping the window (sway will not run as root: then it says so).
+  /usr/bin/python3 "$here/sway_startup_bench.py" --game "$game" --baseline "$bin/baseline_window"
   echo
   "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window"
   echo
@@ -72,6 +104,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
       --pairs 500 --cpus "one CPU"
     taskset -pc "0-$cpu" "$xvfb_pid" >/dev/null 2>&1
   fi
+  echo
+  listening_clicks
   echo
   "$bin/idle_bench" --game "$game" --baseline "$bin/baseline_window"
   echo

@@ -102,7 +102,7 @@ void CellClickPainted(benchmark::State& state) {
         QApplication::sendEvent(cell, &release);
         QApplication::processEvents();
     }
-    if (window->PlayedGame().State().selection == quorvel::SelectionState::Selected)
+    if (window->PlayedGame().State().selection.Kind() == quorvel::SelectionState::Selected)
         Trigger("Menu_Option_Init");
 }
 

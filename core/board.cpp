@@ -63,8 +63,4 @@ GridCell NextHole(BoardType type, GridCell from, Step step) {
     return IsPlayingCell(LayoutOf(type), next.col, next.row) ? next : from;
 }
 
-SelectionState SelectionAfterSetUp(BoardType type) {
-    return type == BoardType::Spanish ? SelectionState::ChooseFirst : SelectionState::Idle;
-}
-
 }  // namespace quorvel

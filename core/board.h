@@ -96,9 +96,4 @@ enum class Step { Left, Right, Up, Down };
 // `from` itself where no hole lies that way (the board's edge).
 GridCell NextHole(BoardType type, GridCell from, Step step);
 
-// What a restart leaves in `selection` once its set-up is drawn (and, on the
-// Spanish board, once the opening message is closed): the Spanish board waits
-// for the marble to take off, the others for a pick-up.
-SelectionState SelectionAfterSetUp(BoardType type);
-
 }  // namespace quorvel

@@ -8,9 +8,20 @@
 
 namespace quorvel {
 
-std::optional<GridCell> PickedUpOf(const GameState& state) {
-    if (state.selection != SelectionState::Selected) return std::nullopt;
-    return GridCell{state.selCol, state.selRow};
+Selection Selection::AfterSetUp(BoardType type) {
+    // The Spanish board waits for the marble to take off, the others for a
+    // pick-up.
+    return type == BoardType::Spanish ? ChooseFirst() : Idle();
+}
+
+int GameState::Remaining() const {
+    const int width = GridWidthOf(boardType);
+    int marbles = 0;
+    for (int row = 0; row < width; ++row)
+        for (int col = 0; col < width; ++col) marbles += board.At(col, row) == CellState::Marble;
+    // The set-up's count already leaves out the marble the opening click
+    // takes.
+    return selection.Kind() == SelectionState::ChooseFirst ? marbles - 1 : marbles;
 }
 
 BoardDrawing DrawingOf(BoardType type, const Board& board) {
@@ -29,7 +40,7 @@ void Game::Restart(BoardType type) {
     // The Spanish board waits for its opening click only once the player
     // has read how to start.
     if (type == BoardType::Spanish) view_.ShowMessage(kOpeningMessage);
-    state_.selection = SelectionAfterSetUp(type);
+    state_.selection = Selection::AfterSetUp(type);
 }
 
 void Game::SetUpBoard() {
@@ -38,8 +49,9 @@ void Game::SetUpBoard() {
 
     // The caption goes up before the grid is filled; nothing is drawn until
     // the view's DrawBoard runs, so the order is invisible to the player.
-    s.remaining = layout.count;
-    view_.SetCountCaption(CountCaption(s.remaining));
+    // It shows the layout's count: the selection the count depends on on a
+    // Spanish board is only set once the board is drawn.
+    view_.SetCountCaption(CountCaption(layout.count));
 
     // Only the used grid is written: cells beyond it keep what an earlier,
     // larger layout left there, and no rule ever reads them.
@@ -74,11 +86,11 @@ bool Game::CanMove(GridCell cell) const {
            open(c + 2, r, c + 1, r);    // right
 }
 
-bool Game::IsJumpTarget(GridCell cell) const {
+bool Game::IsJumpTarget(GridCell from, GridCell cell) const {
     const int c = cell.col;
     const int r = cell.row;
-    const int sc = state_.selCol;
-    const int sr = state_.selRow;
+    const int sc = from.col;
+    const int sr = from.row;
 
     const bool inLine = (r == sr + 2 && c == sc) || (r == sr - 2 && c == sc) ||
                         (r == sr && c == sc + 2) || (r == sr && c == sc - 2);
@@ -89,7 +101,8 @@ void Game::PaintTileOf(GridCell cell) {
     const BoardType type = state_.boardType;
     const int k = cell.col + GridWidthOf(type) * cell.row;
     // Every cell the game paints is a hole of the board, so it has a tile.
-    if (const std::optional<Tile> tile = TileOfCell(type, state_.board, PickedUpOf(state_), k))
+    if (const std::optional<Tile> tile =
+            TileOfCell(type, state_.board, state_.selection.PickedUp(), k))
         view_.PaintCell(k, GridOf(type), *tile);
 }
 
@@ -105,11 +118,12 @@ void Game::CellClick(int k, Grid grid) {
 
     if (cell == CellState::OffBoard) return;
 
-    switch (s.selection) {
+    switch (s.selection.Kind()) {
     case SelectionState::ChooseFirst:
-        // The set-up already left this marble out of `remaining`.
+        // `remaining` left this marble out while the board waited for it,
+        // so taking it off leaves the count as it was.
         s.board.Set(at.col, at.row, CellState::Hole);
-        s.selection = SelectionState::Idle;
+        s.selection = Selection::Idle();
         PaintTileOf(at);
         Tell(at, ClickAnswer::FirstMarbleOff);
         return;
@@ -117,34 +131,33 @@ void Game::CellClick(int k, Grid grid) {
     case SelectionState::Idle:
         if (cell != CellState::Marble) return Tell(at, ClickAnswer::EmptyHole);
         if (!CanMove(at)) return Tell(at, ClickAnswer::NoJumpOpen);
-        s.selection = SelectionState::Selected;
-        s.selRow = at.row;
-        s.selCol = at.col;
+        s.selection = Selection::Holding(at);
         PaintTileOf(at);
         Tell(at, ClickAnswer::PickedUp);
         return;
 
-    case SelectionState::Selected:
+    case SelectionState::Selected: {
+        const GridCell picked = *s.selection.PickedUp();
         if (cell == CellState::Hole) {
-            if (IsJumpTarget(at))
-                Jump(at);
+            if (IsJumpTarget(picked, at))
+                Jump(picked, at);
             else
                 Tell(at, ClickAnswer::NoLandingHere);
             return;
         }
-        if (at != GridCell{s.selCol, s.selRow}) return Tell(at, ClickAnswer::AnotherPickedUp);
-        s.selection = SelectionState::Idle;
+        if (at != picked) return Tell(at, ClickAnswer::AnotherPickedUp);
+        s.selection = Selection::Idle();
         PaintTileOf(at);
         Tell(at, ClickAnswer::PutBack);
         return;
     }
+    }
 }
 
-void Game::Jump(GridCell to) {
+void Game::Jump(GridCell from, GridCell to) {
     GameState& s = state_;
-    const GridCell from{s.selCol, s.selRow};
     const GridCell over{(from.col + to.col) / 2, (from.row + to.row) / 2};
-    s.selection = SelectionState::Idle;
+    s.selection = Selection::Idle();
     s.board.Set(from.col, from.row, CellState::Hole);
     s.board.Set(to.col, to.row, CellState::Marble);
     s.board.Set(over.col, over.row, CellState::Hole);
@@ -153,13 +166,14 @@ void Game::Jump(GridCell to) {
     PaintTileOf(over);
 
     AppendMoveRecord(from.col - 2, from.row - 2, to.col - 2, to.row - 2);
-    s.remaining -= 1;
-    view_.SetCountCaption(CountCaption(s.remaining));
+    // The board now holds one marble less.
+    const int remaining = s.Remaining();
+    view_.SetCountCaption(CountCaption(remaining));
     // Told before the victory dialog opens: the dialog speaks for itself.
     Tell(to, ClickAnswer::Jumped);
 
     // The dialog is modal: this click ends only once the player closes it.
-    if (s.remaining == 1) view_.ShowVictoryDialog();
+    if (remaining == 1) view_.ShowVictoryDialog();
 }
 
 bool Game::AnyJumpOpen() const {
@@ -175,11 +189,11 @@ void Game::Tell(GridCell cell, ClickAnswer answer) {
     const int k = cell.col + GridWidthOf(type) * cell.row;
     // Only a click that takes a marble off can leave the board stuck.
     const bool tookOff = answer == ClickAnswer::Jumped || answer == ClickAnswer::FirstMarbleOff;
-    const bool deadEnd = tookOff && state_.remaining > 1 && !AnyJumpOpen();
+    const int remaining = state_.Remaining();
+    const bool deadEnd = tookOff && remaining > 1 && !AnyJumpOpen();
     // Every told cell is a hole of the board, so it has a tile.
-    const std::optional<Tile> tile = TileOfCell(type, state_.board, PickedUpOf(state_), k);
-    view_.TellClick(
-        {k, GridOf(type), answer, tile.value_or(Tile::Hole), state_.remaining, deadEnd});
+    const std::optional<Tile> tile = TileOfCell(type, state_.board, state_.selection.PickedUp(), k);
+    view_.TellClick({k, GridOf(type), answer, tile.value_or(Tile::Hole), remaining, deadEnd});
 }
 
 void Game::AppendMoveRecord(int fromCol, int fromRow, int toCol, int toRow) {

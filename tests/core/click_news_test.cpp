@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "game_driver.h"
+#include "game_seam.h"
 #include "recording_view.h"
 
 namespace quorvel {
@@ -33,7 +34,6 @@ GameState EnglishWith(const std::vector<GridCell>& marbles) {
             if (start.board.At(col, row) == CellState::Marble)
                 start.board.Set(col, row, CellState::Hole);
     for (GridCell marble : marbles) start.board.Set(marble.col, marble.row, CellState::Marble);
-    start.remaining = static_cast<int>(marbles.size());
     return start;
 }
 
@@ -105,7 +105,7 @@ TEST(ClickNewsTest, TheJumpIsToldAfterTheCaptionAndBeforeTheVictory) {
         int newsAtVictory = -1;
         std::string captionWhenTold;
     } view;
-    Game game(view, start);
+    Game game = test_seam::GameSeam::From(view, start);
     game.CellClick(5 + 11 * 4, Grid::Cross);
     game.CellClick(5 + 11 * 6, Grid::Cross);
     ASSERT_EQ(view.news.size(), 2u);
@@ -122,7 +122,7 @@ TEST(ClickNewsTest, AJumpThatLeavesNoJumpIsADeadEnd) {
     // to (5, 5) the two left cannot reach each other.
     GameState start = EnglishWith({{5, 3}, {5, 4}, {2, 4}});
     RecordingView view;
-    Game game(view, start);
+    Game game = test_seam::GameSeam::From(view, start);
     game.CellClick(5 + 11 * 3, Grid::Cross);
     EXPECT_FALSE(view.news.back().deadEnd);
     game.CellClick(5 + 11 * 5, Grid::Cross);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "game.h"
 #include "game_driver.h"
+#include "game_seam.h"
 #include "recording_view.h"
 #include "text_rules.h"
 
@@ -49,30 +51,34 @@ TEST_P(ClickTableTest, DoesWhatTheRulesSayAndNothingElse) {
     GameState start = FreshState(c.type);
     for (int k : c.holes) start.board.Set(k % w, k / w, CellState::Hole);
     RecordingView view;
-    Game game(view, start);
+    Game game = test_seam::GameSeam::From(view, start);
     for (int k : c.before) game.CellClick(k, GridOf(c.type));
 
     const Board board = game.State().board;
-    const int remaining = game.State().remaining;
+    const int remaining = game.State().Remaining();
     const std::string caption = view.caption;
     const std::string record = view.record;
-    const int selCol = game.State().selCol, selRow = game.State().selRow;
-    const S selBefore = game.State().selection;
+    const std::optional<GridCell> picked = game.State().selection.PickedUp();
+    const S selBefore = game.State().selection.Kind();
     view.ClearLog();
 
     game.CellClick(c.k, GridOf(c.type));
 
-    EXPECT_EQ(game.State().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().selection.Kind(), c.selectionAfter);
     EXPECT_EQ(view.paints, c.paints);
     EXPECT_EQ(game.State().board != board, c.boardChanges);
     // Only a jump moves the count and the record, and no case here jumps.
-    EXPECT_EQ(game.State().remaining, remaining);
+    EXPECT_EQ(game.State().Remaining(), remaining);
     EXPECT_EQ(view.caption, caption);
     EXPECT_EQ(view.record, record);
     EXPECT_EQ(view.victoryDialogs, 0);
-    if (selBefore == S::Selected && c.selectionAfter == S::Selected) {
-        EXPECT_EQ(game.State().selCol, selCol);
-        EXPECT_EQ(game.State().selRow, selRow);
+    // A marble is picked up exactly while the selection says so: a held one
+    // stays where it was, a new one is the marble clicked.
+    const std::optional<GridCell> held = game.State().selection.PickedUp();
+    EXPECT_EQ(held.has_value(), c.selectionAfter == S::Selected);
+    if (held) {
+        const GridCell clicked{c.k % w, c.k / w};
+        EXPECT_EQ(*held, selBefore == S::Selected ? *picked : clicked);
     }
 }
 
@@ -170,8 +176,8 @@ TEST(ClickTest, FirstEnglishMovePaintsThreeCellsRecordsAndCounts) {
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, view.record.size() - 1);
     EXPECT_EQ(view.caption, "あと 31個");
-    EXPECT_EQ(game.State().remaining, 31);
-    EXPECT_EQ(game.State().selection, S::Idle);
+    EXPECT_EQ(game.State().Remaining(), 31);
+    EXPECT_EQ(game.State().selection.Kind(), S::Idle);
     EXPECT_EQ(game.State().board.At(5, 3), CellState::Hole);
     EXPECT_EQ(game.State().board.At(5, 4), CellState::Hole);
     EXPECT_EQ(game.State().board.At(5, 5), CellState::Marble);
@@ -222,7 +228,7 @@ TEST(ClickTest, ClickFromTheHiddenGridOrOutsideItReachesNoCell) {
         game.CellClick(s.k, s.grid);
         EXPECT_TRUE(view.paints.empty()) << s.k << "/" << static_cast<int>(s.grid);
         EXPECT_EQ(game.State().board, before.board);
-        EXPECT_EQ(game.State().selection, before.selection);
+        EXPECT_EQ(game.State().selection.Kind(), before.selection.Kind());
     }
 }
 
@@ -231,13 +237,13 @@ TEST(ClickTest, SpanishOpeningThenThePickUp) {
     Game game(view);
     game.Restart(BoardType::Spanish);
     game.CellClick(0, Grid::Square);  // outside the square: still waiting
-    EXPECT_EQ(game.State().selection, S::ChooseFirst);
+    EXPECT_EQ(game.State().selection.Kind(), S::ChooseFirst);
     game.CellClick(18, Grid::Square);
     EXPECT_EQ(game.State().board.At(2, 2), CellState::Hole);
     EXPECT_EQ(view.caption, "あと 15個");
     EXPECT_EQ(view.record, "");
     game.CellClick(34, Grid::Square);  // (2, 4) jumps up over (2, 3) into (2, 2)
-    EXPECT_EQ(game.State().selection, S::Selected);
+    EXPECT_EQ(game.State().selection.Kind(), S::Selected);
     EXPECT_EQ(CountMarbles(game.State()), 15);
 }
 
@@ -248,14 +254,14 @@ TEST(ClickTest, DeadEndRefusesEveryClickSilently) {
         for (int c = 2; c <= 5; ++c) start.board.Set(c, r, CellState::Hole);
     start.board.Set(2, 2, CellState::Marble);
     start.board.Set(5, 5, CellState::Marble);
-    start.selection = S::Idle;
+    start.selection = Selection::Idle();
     RecordingView view;
-    Game game(view, start);
+    Game game = test_seam::GameSeam::From(view, start);
     const GameState before = game.State();
     for (int k = 0; k < 64; ++k) game.CellClick(k, Grid::Square);
     EXPECT_TRUE(view.paints.empty());
     EXPECT_EQ(game.State().board, before.board);
-    EXPECT_EQ(game.State().selection, S::Idle);
+    EXPECT_EQ(game.State().selection.Kind(), S::Idle);
     EXPECT_EQ(view.victoryDialogs, 0);
 }
 

@@ -87,7 +87,7 @@ TEST(HelpFactsTest, FrenchJumpsFlipEveryColourSoTheBestEndIsTwoMarblesOfOneColou
         for (int c = 0; c < 3; ++c) EXPECT_EQ(std::abs(after[c] - counts[c]), 1) << "colour " << c;
         counts = after;
     }
-    EXPECT_EQ(game.State().remaining, 2);
+    EXPECT_EQ(game.State().Remaining(), 2);
     EXPECT_EQ(view.caption, "あと 2個");
     EXPECT_EQ(view.victories, 0);
     // Two marbles with the start's even counts: both on one colour.
@@ -178,7 +178,7 @@ TEST(HelpFactsTest, EnglishSolutionInTheHelpWinsWithTheLastMarbleInTheCentre) {
         ASSERT_EQ(view.record, lines) << "at " << j.text;
     }
     EXPECT_EQ(view.victories, 1);
-    EXPECT_EQ(game.State().remaining, 1);
+    EXPECT_EQ(game.State().Remaining(), 1);
     EXPECT_EQ(game.State().board.At(5, 5), CellState::Marble);
 }
 

@@ -3,6 +3,7 @@
 #include "game.h"
 #include "board_drawings.h"
 #include "game_driver.h"
+#include "game_seam.h"
 #include "recording_view.h"
 
 namespace quorvel {
@@ -43,7 +44,7 @@ TEST_P(FreshBoardTest, MatchesItsLayoutCountAndCaption) {
         EXPECT_EQ(row, (*want.rows)[r]) << "row " << r;
     }
     EXPECT_EQ(GridWidthOf(want.type), want.width);
-    EXPECT_EQ(game.State().remaining, want.remaining);
+    EXPECT_EQ(game.State().Remaining(), want.remaining);
     EXPECT_EQ(CountMarbles(game.State()), want.marbles);
     EXPECT_EQ(view.caption, want.caption);
     EXPECT_EQ(view.record, "");
@@ -97,6 +98,28 @@ TEST(LayoutTest, SpanishSetUpLeavesCellsBeyondItsGridAlone) {
         }
 }
 
+// The 8 x 8 Spanish board is set up inside a grid where a larger board may
+// have left marbles beyond it; the count is of the Spanish board's own 16
+// marbles, less the one the opening click takes, whichever board came first.
+TEST(LayoutTest, TheSpanishCountIsOfItsOwnMarblesAfterAnyBoard) {
+    for (BoardType before : {BoardType::English, BoardType::French, BoardType::Spanish}) {
+        SCOPED_TRACE(BoardName(before));
+        RecordingView view;
+        Game game(view);
+        game.Restart(before);
+        game.Restart(BoardType::Spanish);
+        EXPECT_EQ(game.State().Remaining(), 15);
+        game.CellClick(18, Grid::Square);  // the opening click takes (2, 2) off
+        EXPECT_EQ(game.State().Remaining(), 15);
+        ASSERT_EQ(view.news.size(), 1u);
+        EXPECT_EQ(view.news.back().remaining, 15);
+        ClickJump(game, 2, 4, 2, 2);
+        EXPECT_EQ(game.State().Remaining(), 14);
+        EXPECT_EQ(view.caption, "あと 14個");
+        EXPECT_EQ(view.news.back().remaining, 14);
+    }
+}
+
 TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     RecordingView view;
     Game game(view);
@@ -104,17 +127,16 @@ TEST(LayoutTest, SetUpMidGameRestartsButKeepsTheSelection) {
     ClickJump(game, 5, 3, 5, 5);
     // (7, 4) can now jump left over (6, 4) into the emptied (5, 4).
     game.CellClick(7 + 11 * 4, Grid::Cross);
-    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    ASSERT_EQ(game.State().selection.Kind(), SelectionState::Selected);
 
     const Board mid = game.State().board;
-    game.SetUpBoard();
+    test_seam::GameSeam::SetUpBoard(game);
     EXPECT_NE(game.State().board, mid);
-    EXPECT_EQ(game.State().remaining, 32);
+    EXPECT_EQ(game.State().Remaining(), 32);
     EXPECT_EQ(view.caption, "あと 32個");
     EXPECT_EQ(view.record, "");
-    EXPECT_EQ(game.State().selection, SelectionState::Selected);
-    EXPECT_EQ(game.State().selCol, 7);
-    EXPECT_EQ(game.State().selRow, 4);
+    EXPECT_EQ(game.State().selection.Kind(), SelectionState::Selected);
+    EXPECT_EQ(game.State().selection.PickedUp(), (GridCell{7, 4}));
 }
 
 }  // namespace

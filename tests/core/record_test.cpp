@@ -2,6 +2,7 @@
 
 #include "game.h"
 #include "game_driver.h"
+#include "game_seam.h"
 #include "recording_view.h"
 #include "text_rules.h"
 
@@ -25,10 +26,10 @@ TEST(TextRulesTest, FolderAndNameGetExactlyOneSeparator) {
 TEST(MoveRecordTest, LinesAppendWithCrLfAndTheCaretSitsBeforeTheLastLf) {
     RecordingView view;
     Game game(view);
-    game.AppendMoveRecord(3, 1, 3, 3);
+    test_seam::GameSeam::AppendMoveRecord(game, 3, 1, 3, 3);
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n");
     EXPECT_EQ(view.caret, 16u);
-    game.AppendMoveRecord(0, 2, 2, 2);
+    test_seam::GameSeam::AppendMoveRecord(game, 0, 2, 2, 2);
     EXPECT_EQ(view.record, "( 3, 1)-( 3, 3)\r\n( 0, 2)-( 2, 2)\r\n");
     EXPECT_EQ(view.caret, 33u);
     EXPECT_EQ(view.record[view.caret], '\n');
@@ -40,8 +41,8 @@ TEST(MoveRecordTest, TheRecordIsTheGamesAndTheViewShowsIt) {
     start.record = "X\r\n";
     RecordingView view;
     view.record = "stale";
-    Game game(view, start);
-    game.AppendMoveRecord(6, 6, 4, 6);
+    Game game = test_seam::GameSeam::From(view, start);
+    test_seam::GameSeam::AppendMoveRecord(game, 6, 6, 4, 6);
     EXPECT_EQ(game.State().record, "X\r\n( 6, 6)-( 4, 6)\r\n");
     EXPECT_EQ(game.State().recordCaret, 19u);
     EXPECT_EQ(view.record, "X\r\n( 6, 6)-( 4, 6)\r\n");

@@ -39,7 +39,7 @@ public:
 private:
     std::string Marbles() const { return std::to_string(CountMarbles(game->State())); }
     std::string Selection() const {
-        return " selection " + std::to_string(static_cast<int>(game->State().selection));
+        return " selection " + std::to_string(static_cast<int>(game->State().selection.Kind()));
     }
 };
 
@@ -61,13 +61,13 @@ TEST_P(RestartTest, SetsUpDrawsTellsThenSelects) {
     view.game = &game;
     game.Restart(BoardType::English);
     game.CellClick(5 + 11 * 3, Grid::Cross);
-    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    ASSERT_EQ(game.State().selection.Kind(), SelectionState::Selected);
     view.log.clear();
 
     game.Restart(c.type);
     EXPECT_EQ(view.log, c.log);
     EXPECT_EQ(game.State().boardType, c.type);
-    EXPECT_EQ(game.State().selection, c.selectionAfter);
+    EXPECT_EQ(game.State().selection.Kind(), c.selectionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +118,7 @@ std::vector<std::optional<Tile>> TilesNow(const GameState& state) {
     const int w = GridWidthOf(state.boardType);
     std::vector<std::optional<Tile>> tiles;
     for (int k = 0; k < w * w; ++k)
-        tiles.push_back(TileOfCell(state.boardType, state.board, PickedUpOf(state), k));
+        tiles.push_back(TileOfCell(state.boardType, state.board, state.selection.PickedUp(), k));
     return tiles;
 }
 
@@ -154,7 +154,7 @@ TEST(BoardDrawingTest, ARestartWithAMarblePickedUpDrawsNoPickUp) {
     Game game(view);
     game.Restart(BoardType::English);
     game.CellClick(5 + 11 * 3, Grid::Cross);  // picked up
-    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    ASSERT_EQ(game.State().selection.Kind(), SelectionState::Selected);
     game.Restart();
     EXPECT_EQ(Drawn(view.drawing.tiles)[3], "---#ooo#---");
 }
@@ -165,7 +165,7 @@ TEST(TileOfCellTest, FollowsTheBoardAndThePickUp) {
     game.Restart(BoardType::English);
     ClickJump(game, 5, 3, 5, 5);
     game.CellClick(7 + 11 * 4, Grid::Cross);  // picked up
-    ASSERT_EQ(game.State().selection, SelectionState::Selected);
+    ASSERT_EQ(game.State().selection.Kind(), SelectionState::Selected);
     const std::vector<std::string> rows = Drawn(TilesNow(game.State()));
     EXPECT_EQ(rows[3], "---#o.o#---");
     EXPECT_EQ(rows[4], "--ooo.o@o--");

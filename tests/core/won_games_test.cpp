@@ -24,7 +24,7 @@ void PlayToTheEnd(Game& game, RecordingView& view, const std::vector<Move>& move
     }
     EXPECT_EQ(view.victoryDialogs, 1);
     EXPECT_EQ(view.captionAtVictory, "あと 1個");
-    EXPECT_EQ(game.State().remaining, 1);
+    EXPECT_EQ(game.State().Remaining(), 1);
     EXPECT_EQ(CountMarbles(game.State()), 1);
 
     const Board finished = game.State().board;
@@ -123,7 +123,7 @@ TEST(WonGameTest, FrenchBoardEndsAtTwoMarblesAtBest) {
         ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
         EXPECT_EQ(ColourParities(game.State()), startParities);
     }
-    EXPECT_EQ(game.State().remaining, 2);
+    EXPECT_EQ(game.State().Remaining(), 2);
     EXPECT_EQ(CountMarbles(game.State()), 2);
     EXPECT_EQ(view.caption, "あと 2個");
     EXPECT_EQ(view.victoryDialogs, 0);

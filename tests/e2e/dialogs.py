@@ -35,6 +35,9 @@ def scenario(desktop, args):
     with desktop.step("help-open"):
         viewer = game.open_help()
     with desktop.step("help-close"):
+        # The compositor gives a new window the focus in its own time: a key
+        # sent before then goes to the game.
+        harness.wait_for("the help window to take the focus", lambda: desktop.focused(viewer))
         desktop.key("Escape")
         desktop.wait_gone(viewer)
     with desktop.step("game-goes-on"):

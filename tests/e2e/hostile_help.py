@@ -172,10 +172,10 @@ def scenario(desktop, args):
             before = {w.wid for w in desktop.windows()}
             asked = time.monotonic()
             desktop.key("alt+h", "h")
-            # Hanging is the fault these files caused: a few seconds is a
-            # generous bound for what now takes well under one.
+            # Hanging is the fault these files caused (seconds to minutes):
+            # the help's budget is one second, whatever the file.
             window = harness.wait_for("the help window or its message", lambda: next(
-                (w for w in desktop.windows() if w.wid not in before), None), timeout=3)
+                (w for w in desktop.windows() if w.wid not in before), None), timeout=1)
             print(f"{name}: {window.width}x{window.height} after {time.monotonic() - asked:.2f} s")
             is_viewer = window.width >= 400 and window.height >= 300
             assert is_viewer == (answer == "viewer"), f"{name}: a {window.width}x{window.height} window"
@@ -185,9 +185,9 @@ def scenario(desktop, args):
             read = [n for n, t in untouched_times(folder).items() if t != times[n]]
             assert not read, f"{name}: the game read {read} in the folder it was started in"
         with desktop.step(f"{name}-game-answers"):
-            # Generous again, for the same reason; the game answers in a frame.
+            # Within the same second; the game answers in a frame.
             game.click_cell(5, 3, 11)
-            game.expect_board(harness.ENGLISH_PICKED_UP, 11, timeout=3)
+            game.expect_board(harness.ENGLISH_PICKED_UP, 11, timeout=1)
         harness.stop_process(game.proc)
 
 

@@ -14,9 +14,9 @@ import glob
 import json
 import os
 import pwd
-import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 import harness
@@ -107,11 +107,15 @@ class WaylandDesktop(harness.Desktop):
         are copied into the scratch folder, which that user reaches, as an
         unpacked download would hold them."""
         folder = os.path.dirname(program)
-        if self.user is None or self.run_as_user(["test", "-r", os.path.join(folder, "pelq.hlp"),
-                                                  "-a", "-x", program]).returncode == 0:
+        help_file = os.path.join(folder, "pelq.hlp")
+        # A folder without a help file (a test of the "not found" message)
+        # needs only the program to be reachable.
+        check = ["test", "-x", program] + (["-a", "-r", help_file] if os.path.exists(help_file) else [])
+        if self.user is None or self.run_as_user(check).returncode == 0:
             return program
-        copy = os.path.join(self.scratch, "program")
-        os.mkdir(copy, 0o755)
+        # A folder of its own each time: a test may start several copies.
+        copy = tempfile.mkdtemp(prefix="program-", dir=self.scratch)
+        os.chmod(copy, 0o755)
         for name in os.listdir(folder):
             if name == os.path.basename(program) or name == "pelq.hlp" or \
                     (name.startswith("help-") and name.endswith(".png")):

@@ -25,9 +25,9 @@ bool EndsWith(BoardType type, int opening, const std::vector<quorvel::Move>& mov
     if (opening >= 0) game.CellClick(opening, quorvel::GridOf(type));
     for (const auto& m : moves) quorvel::ClickJump(game, m.fromCol, m.fromRow, m.toCol, m.toRow);
     if (left > 1)
-        return game.State().remaining == left && view.victoryDialogs == 0 && !view.news.empty() &&
+        return game.State().Remaining() == left && view.victoryDialogs == 0 && !view.news.empty() &&
                view.news.back().deadEnd;
-    return game.State().remaining == 1 && view.victoryDialogs == 1 &&
+    return game.State().Remaining() == 1 && view.victoryDialogs == 1 &&
            view.captionAtVictory == view.caption;
 }
 
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         game.Restart(type);
         if (opening >= 0) {
             game.CellClick(opening, quorvel::GridOf(type));
-            if (game.State().selection != quorvel::SelectionState::Idle) continue;  // not a marble
+            if (game.State().selection.Kind() != quorvel::SelectionState::Idle)
+                continue;  // not a marble
         }
         const auto moves = quorvel::FindGameDownTo(game.State(), left);
         if (moves.empty() || !EndsWith(type, opening, moves, left)) continue;

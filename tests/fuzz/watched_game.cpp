@@ -27,7 +27,7 @@ public:
     void ShowVictoryDialog() override {
         RecordingView::ShowVictoryDialog();
         marblesAtVictory = CountMarbles(game->State());
-        remainingAtVictory = game->State().remaining;
+        remainingAtVictory = game->State().Remaining();
     }
 };
 
@@ -86,8 +86,9 @@ public:
 private:
     Observed Observe() const {
         const GameState& s = game_.State();
-        return {s.board,     s.boardType,          s.selection,  s.selCol,
-                s.selRow,    s.remaining,          view_.record, view_.caption,
+        const GridCell picked = s.selection.PickedUp().value_or(GridCell{0, 0});
+        return {s.board,     s.boardType,          s.selection.Kind(), picked.col,
+                picked.row,  s.Remaining(),        view_.record,       view_.caption,
                 view_.caret, view_.victoryDialogs, view_.paints};
     }
 
@@ -135,14 +136,15 @@ private:
                 laidOut = laidOut && s.board.At(c, r) == layout_.At(c, r);
         Require(laidOut, "the restart did not lay out the board");
         // The Spanish count already leaves out the marble the opening click takes.
-        Require(s.remaining == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
+        Require(s.Remaining() == marbles - (spanish ? 1 : 0), "the restart left a wrong count");
         Require(view_.record.empty() && s.record.empty(), "the restart kept the move record");
         Require(view_.boardDrawings == drawingsBefore + 1,
                 "the restart did not draw the board once");
         Require(view_.messages.size() == messagesBefore + (spanish ? 1 : 0),
                 "the restart told the player how to start off the Spanish board, or not on it");
-        Require(s.selection == (spanish ? SelectionState::ChooseFirst : SelectionState::Idle),
-                "the restart left a wrong selection");
+        Require(
+            s.selection.Kind() == (spanish ? SelectionState::ChooseFirst : SelectionState::Idle),
+            "the restart left a wrong selection");
         CheckAlways();
     }
 
@@ -260,23 +262,24 @@ private:
                 sameShape = sameShape && (s.board.At(c, r) == CellState::OffBoard) ==
                                              (layout_.At(c, r) == CellState::OffBoard);
         Require(sameShape, "a cell turned to or from OffBoard");
-        Require(CountMarbles(s) == s.remaining + (freshSpanish_ ? 1 : 0),
+        Require(CountMarbles(s) == s.Remaining() + (freshSpanish_ ? 1 : 0),
                 "the marbles on the board do not match the count");
-        Require(freshSpanish_ == (s.selection == SelectionState::ChooseFirst),
+        Require(freshSpanish_ == (s.selection.Kind() == SelectionState::ChooseFirst),
                 "the opening click is awaited off a fresh Spanish board");
         const auto lines = std::count(view_.record.begin(), view_.record.end(), '\n');
         Require(lines == jumpsSinceSetUp_ &&
                     view_.record.size() == 17u * static_cast<std::size_t>(lines),
                 "the move record does not hold one line per jump");
-        Require(view_.caption == CountCaption(s.remaining), "the caption does not match the count");
+        Require(view_.caption == CountCaption(s.Remaining()),
+                "the caption does not match the count");
         Require(view_.record == s.record && view_.caret == s.recordCaret,
                 "the record shown is not the game's");
         Require(view_.victoryDialogs - victoriesBeforeGame_ <= 1,
                 "the victory dialog opened twice in one game");
-        Require((view_.victoryDialogs > victoriesBeforeGame_) == (s.remaining == 1),
+        Require((view_.victoryDialogs > victoriesBeforeGame_) == (s.Remaining() == 1),
                 "one marble is left but the victory dialog did not open");
-        if (s.selection == SelectionState::Selected)
-            Require(s.board.At(s.selCol, s.selRow) == CellState::Marble,
+        if (const std::optional<GridCell> held = s.selection.PickedUp())
+            Require(s.board.At(held->col, held->row) == CellState::Marble,
                     "the picked-up marble is not on the board");
 
         // Every cell painted since the set-up shows what the board holds.
@@ -285,8 +288,7 @@ private:
         for (int k = 0; k < width_ * width_; ++k) {
             if (tiles[k] < 0) continue;
             const int c = k % width_, r = k / width_;
-            const bool picked =
-                s.selection == SelectionState::Selected && s.selCol == c && s.selRow == r;
+            const bool picked = s.selection.PickedUp() == GridCell{c, r};
             const CellState cell = s.board.At(c, r);
             switch (static_cast<Tile>(tiles[k])) {
             case Tile::Marble: tilesAgree &= cell == CellState::Marble && !picked; break;

@@ -386,11 +386,12 @@ private slots:
         QCOMPARE(to->text(QAccessible::Name), QStringLiteral("3列 3行、空き穴"));
 
         Press(from);
-        QTRY_COMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Selected);
+        QTRY_COMPARE(window_->PlayedGame().State().selection.Kind(),
+                     quorvel::SelectionState::Selected);
         QCOMPARE(Content(from), QStringLiteral("持ち上げたグラス玉"));
 
         Press(to);
-        QTRY_COMPARE(window_->PlayedGame().State().remaining, 31);
+        QTRY_COMPARE(window_->PlayedGame().State().Remaining(), 31);
         QCOMPARE(Content(from), QStringLiteral("空き穴"));
         QCOMPARE(Content(board, 2, 3), QStringLiteral("空き穴"));
         QCOMPARE(Content(to), QStringLiteral("グラス玉"));
@@ -581,7 +582,7 @@ private slots:
         QCOMPARE(Content(cell), QStringLiteral("持ち上げたグラス玉"));
         Press(cell);
         QTRY_COMPARE(Content(cell), QStringLiteral("グラス玉"));
-        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), quorvel::SelectionState::Idle);
     }
 
     void aPressWhileADialogIsOpenIsRefused() {
@@ -596,7 +597,7 @@ private slots:
         window_->findChild<QAction*>(QStringLiteral("Menu_Help_Version"))->trigger();
         QVERIFY(pressed);
         QTest::qWait(50);
-        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), quorvel::SelectionState::Idle);
         QCOMPARE(Content(cell), QStringLiteral("グラス玉"));
     }
 

@@ -141,7 +141,7 @@ private slots:
                  QStringLiteral("-----------/-----------/----ooo----/---#o.o#---/--ooo.ooo--/"
                                 "--ooooooo--/--ooooooo--/---#ooo#---/----ooo----/-----------/"
                                 "-----------"));
-        QCOMPARE(window_->PlayedGame().State().remaining, 31);
+        QCOMPARE(window_->PlayedGame().State().Remaining(), 31);
     }
 
     // Each click key, the keypad's Enter too, picks up the marble at (5, 3)
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QCOMPARE(Focus(), square[2 + 8 * 2]);
         QTest::keyClick(Focus(), Qt::Key_Space);
-        QCOMPARE(window_->PlayedGame().State().remaining, 15);
+        QCOMPARE(window_->PlayedGame().State().Remaining(), 15);
         QCOMPARE(window_->PlayedGame().State().board.At(2, 2), quorvel::CellState::Hole);
         QVERIFY(window_->isVisible());
     }

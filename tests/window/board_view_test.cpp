@@ -90,7 +90,7 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 38);
-        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Selected);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), SelectionState::Selected);
         QString expected = kEnglish;
         expected[3 * 12 + 5] = QLatin1Char('@');
         QCOMPARE(Diagram(*window_, "Image1"), expected);
@@ -98,7 +98,7 @@ private slots:
         log.painted.clear();
 
         ClickCell(*window_, 60);
-        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), SelectionState::Idle);
         expected[3 * 12 + 5] = QLatin1Char('.');
         expected[4 * 12 + 5] = QLatin1Char('.');
         expected[5 * 12 + 5] = QLatin1Char('o');
@@ -165,7 +165,7 @@ private slots:
         const quorvel::GameState state = window_->PlayedGame().State();
         const QString caption = window_->findChild<QLabel*>(QStringLiteral("Label2"))->text();
         // Every lead-in ends with a marble picked up.
-        QCOMPARE(state.selection,
+        QCOMPARE(state.selection.Kind(),
                  before.isEmpty() ? SelectionState::Idle : SelectionState::Selected);
 
         QWidget* target = PressAndRelease(*window_, at, releaseAt);
@@ -175,8 +175,8 @@ private slots:
 
         QCOMPARE(Diagram(*window_, "Image1"), diagram);
         QCOMPARE(window_->PlayedGame().State().board, state.board);
-        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
-        QCOMPARE(window_->PlayedGame().State().remaining, state.remaining);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), state.selection.Kind());
+        QCOMPARE(window_->PlayedGame().State().Remaining(), state.Remaining());
         QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2"))->text(), caption);
     }
 
@@ -207,7 +207,7 @@ private slots:
         const quorvel::GameState state = window_->PlayedGame().State();
         ClickAt(*window_, window_test::ExpectedCellRect(width, 0).center());
         QCOMPARE(window_->PlayedGame().State().board, state.board);
-        QCOMPARE(window_->PlayedGame().State().selection, state.selection);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), state.selection.Kind());
     }
 
     // The record box gives back exactly what the game wrote, and its caret

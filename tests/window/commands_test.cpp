@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(seen, modals);
         QCOMPARE(Diagram(*window_, ShownGrid(*window_)), board);
         QCOMPARE(Caption(*window_), caption);
-        QCOMPARE(window_->PlayedGame().State().selection, selection);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), selection);
     }
 
     void helpWithTheHelpFileOpensTheViewer() {
@@ -170,7 +170,7 @@ private slots:
         for (QWidget* top : QApplication::topLevelWidgets())
             viewers += top->objectName() == QLatin1String("HelpViewer") && top->isVisible();
         QCOMPARE(viewers, 1);
-        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::Selected);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), SelectionState::Selected);
         QCOMPARE(Diagram(*window_, "Image1"), kEnglishPicked);
     }
 
@@ -182,7 +182,7 @@ private slots:
         QString board;
         SelectionState during = SelectionState::ChooseFirst;
         ModalWatch watch([&](QWidget* modal) {
-            during = window_->PlayedGame().State().selection;
+            during = window_->PlayedGame().State().selection.Kind();
             board = Diagram(*window_, ShownGrid(*window_));
             seen.Note(modal);
         });
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(seen.buttons, 1);
         QCOMPARE(during, SelectionState::Selected);
         QCOMPARE(board, kSpanish);
-        QCOMPARE(window_->PlayedGame().State().selection, SelectionState::ChooseFirst);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), SelectionState::ChooseFirst);
     }
 
     void processSaveWritesTheRecord_data() {
@@ -256,7 +256,7 @@ private slots:
             [&](QWidget* modal) {
                 dialog = modal->objectName();
                 captionThen = Caption(*window_);
-                remainingThen = window_->PlayedGame().State().remaining;
+                remainingThen = window_->PlayedGame().State().Remaining();
                 modal->close();
             },
             60000);

@@ -186,8 +186,8 @@ private slots:
 
     void startsOnTheEnglishBoardWithNothingPickedUp() {
         QCOMPARE(window_->PlayedGame().State().boardType, quorvel::BoardType::English);
-        QCOMPARE(window_->PlayedGame().State().selection, quorvel::SelectionState::Idle);
-        QCOMPARE(window_->PlayedGame().State().remaining, 32);
+        QCOMPARE(window_->PlayedGame().State().selection.Kind(), quorvel::SelectionState::Idle);
+        QCOMPARE(window_->PlayedGame().State().Remaining(), 32);
         QCOMPARE(AppHelpFile(),
                  QCoreApplication::applicationDirPath() + QLatin1String("/PELQ.HLP"));
     }
