@@ -12,7 +12,6 @@ import os
 import re
 import shutil
 import subprocess
-import time
 import harness
 from accessibility import BUS_LAUNCHER, SYSTEM_PYTHON
 
@@ -32,6 +31,14 @@ PROCESS_NAME = "quorvel-orca"
 # does not look for the player's instances, and opens its debug file
 # line-buffered (Orca opens it as any file, block-buffered), so that every
 # spoken line can be awaited.
+#
+# It also keeps the speech client from losing the end of a line. The client
+# learns a line's number from the server's reply and only then listens for
+# its end; the test's speech server has no voice and ends each line at once,
+# so on a busy machine the end can come in between and is dropped (the
+# client's own source warns of this). Say-all then waits forever for the
+# line to end, Orca stays "in say-all" and says no caret move again. Here an
+# event for a line not yet listened for is held until the client listens.
 LINE_BUFFERED_ORCA = """
 import builtins, ctypes, runpy, sys
 log, name = sys.argv[1], sys.argv[2]
@@ -45,6 +52,38 @@ def set_process_name(_name):
     sys.argv[0] = name
     ctypes.CDLL(None).prctl(15, name.encode(), 0, 0, 0)  # PR_SET_NAME
     return True
+try:
+    import speechd.client as speech_client
+except ImportError:
+    speech_client = None
+handler = getattr(speech_client, "_CallbackHandler", None)
+if handler and all(hasattr(handler, n) for n in ("__call__", "add_callback")):
+    told = handler.__call__
+    ends = (speech_client.CallbackType.END, speech_client.CallbackType.CANCEL)
+    def call_or_hold(self, msg_id, client_id, type, **kwargs):
+        with self._lock:
+            held = self.__dict__.setdefault("held_events", {})
+            if client_id == self._client_id and msg_id not in self._callbacks:
+                held.setdefault(msg_id, []).append((type, kwargs))
+                while len(held) > 64:
+                    del held[next(iter(held))]
+                return
+        told(self, msg_id, client_id, type, **kwargs)
+    def add_and_replay(self, msg_id, callback, event_types):
+        with self._lock:
+            ended, early = False, self.__dict__.get("held_events", {}).pop(msg_id, [])
+            if early:
+                from orca import debug
+                note = getattr(debug, "print_message", None) or debug.println  # Orca 48, 43
+                note(debug.LEVEL_INFO, f"SPEECH CLIENT: message {msg_id} was heard of before "
+                     f"it was listened for: {[type for type, _ in early]}", True)
+            for type, kwargs in early:
+                if event_types is None or type in event_types:
+                    callback(type, **kwargs)
+                ended = ended or type in ends
+            if not ended:
+                self._callbacks[msg_id] = (callback, event_types)
+    handler.__call__, handler.add_callback = call_or_hold, add_and_replay
 launcher = runpy.run_path("%s", run_name="orca_launcher")["main"].__globals__
 launcher["setProcessName"] = set_process_name
 launcher["otherOrcas"] = lambda: []
@@ -92,6 +131,12 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '((?:[^\n]|\n(?!\d\d:\d\d:))*)'(?:\{.*\}| .
 SAID_ALL_TEXT = (r"DEFAULT:? SAY ALL: (?:\[[^]]*\]|<[^>]*>) "
                  r"'((?:[^\n]|\n(?!\d\d:\d\d:))*?)' \((\d+)-(\d+)")
 SAID_ALL = re.compile(SAID_ALL_TEXT)
+
+# What Orca 43 and 48 log once say-all has handed out its last line.
+SAY_ALL_ENDED = "DEFAULT: textLines complete"
+
+# Where the game says its caret went.
+CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
 
 # Desktop layout, speech on, no key echo (the test reads what the game
 # makes Orca say, not the keys it presses), no braille, no first-run dialog.
@@ -193,18 +238,22 @@ class Orca:
         """Every line say-all has read so far, in order."""
         return [m.group(1) for m in SAID_ALL.finditer(self.log())]
 
-    def wait_say_all_done(self, quiet=2.0, timeout=120.0):
-        """Waits until say-all has read nothing more for `quiet` seconds,
-        at its end or stopped, and Orca has put the caret where it ended."""
-        seen = {"lines": -1, "since": 0.0}
-
+    def wait_say_all_done(self, timeout=120.0):
+        """Waits until say-all has read to the text's end (Orca logs that its
+        lines are done) and the game has told Orca the caret went to the end
+        of the last line read. Speech may pause for seconds on a busy machine,
+        so a quiet spell says nothing of the end."""
         def done():
-            now, lines = time.monotonic(), len(self.read_by_say_all())
-            if lines != seen["lines"]:
-                seen.update(lines=lines, since=now)
-            return lines > 0 and now - seen["since"] >= quiet * harness.SLOWDOWN
+            log = self.log()
+            read = list(SAID_ALL.finditer(log))
+            if not read or SAY_ALL_ENDED not in log[read[-1].end():]:
+                return False
+            return read[-1].group(3) in CARET_MOVED.findall(log, read[-1].start())
 
-        harness.wait_for("say-all to end", done, timeout=timeout, interval=0.1)
+        try:
+            harness.wait_for("say-all to read to the end", done, timeout=timeout, interval=0.1)
+        except harness.StepFailed as failure:
+            raise harness.StepFailed(f"{failure}; say-all read last {self.read_by_say_all()[-3:]}") from None
 
     def wait_spoken(self, what, match, since, timeout=10.0):
         """Waits until a line said after the first `since` ones matches;

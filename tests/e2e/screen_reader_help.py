@@ -28,7 +28,7 @@ CARET_COMPLAINT = "out of range"
 SAID_ALL = re.compile(orca_session.SAID_ALL_TEXT)
 
 # Where the game says its caret went.
-CARET_MOVED = re.compile(r"EVENT MANAGER: object:text-caret-moved for .* \((\d+), \d+, \d+\)$", re.M)
+CARET_MOVED = orca_session.CARET_MOVED
 
 
 def read_by_say_all(orca):
