@@ -65,7 +65,7 @@ def missing_parts():
     return reason
 
 
-class KWinDesktop(wayland_desktop.WaylandDesktop):
+class KWinDesktop(wayland_desktop.WindowsFromViews, wayland_desktop.WaylandDesktop):
     """KWin in an Xvfb for the length of a `with` block. Its windows carry
     `frame`, KWin's frame with its title bar, besides the client
     rectangle, and `buttons`, the title bar's (minimise, maximise) as KWin
@@ -179,15 +179,6 @@ class KWinDesktop(wayland_desktop.WaylandDesktop):
             window.buttons = view["buttons"]
             windows.append(window)
         return windows
-
-    def windows(self):
-        return self._views()
-
-    def client_ids(self):
-        return [w.wid for w in self._views()]
-
-    def window(self, wid):
-        return next((w for w in self._views() if w.wid == wid), None)
 
     def windows_titled(self, title):
         # KWin shows a caption with its runs of blanks made one.

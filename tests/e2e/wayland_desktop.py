@@ -287,3 +287,16 @@ class WaylandDesktop(harness.Desktop):
         """A resize of the window by the compositor, as a player's binding does."""
         self.swaymsg(f"[con_id={window.wid}]", "resize", "set", str(width), str(height))
 
+
+class WindowsFromViews:
+    """For a compositor whose `_views()` lists the shown windows as finished
+    `harness.Window`s (weston, KWin): the desktop's window queries from it."""
+
+    def windows(self):
+        return self._views()
+
+    def client_ids(self):
+        return [w.wid for w in self._views()]
+
+    def window(self, wid):
+        return next((w for w in self._views() if w.wid == wid), None)

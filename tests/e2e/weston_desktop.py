@@ -37,7 +37,7 @@ def missing_parts():
     return wayland_desktop.missing_parts(TOOLS)
 
 
-class WestonDesktop(wayland_desktop.WaylandDesktop):
+class WestonDesktop(wayland_desktop.WindowsFromViews, wayland_desktop.WaylandDesktop):
     """weston in an Xvfb for the length of a `with` block, at scale 1.
     Its windows carry `frame`, the whole surface as (x, y, width, height),
     besides the client rectangle."""
@@ -123,15 +123,6 @@ class WestonDesktop(wayland_desktop.WaylandDesktop):
                 window.frame = view["frame"]
                 windows.append(window)
         return windows
-
-    def windows(self):
-        return self._views()
-
-    def client_ids(self):
-        return [w.wid for w in self._views()]
-
-    def window(self, wid):
-        return next((w for w in self._views() if w.wid == wid), None)
 
     def focused(self, window):
         # weston gives a new window the focus, but its scene graph does not
