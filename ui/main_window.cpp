@@ -119,7 +119,11 @@ MainWindow::MainWindow(QWidget* parent)
     Load();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The application tells of focus changes while the window's widgets
+    // close, after this part of the window is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::OnFocusChanged);
+}
 
 QWidget* MainWindow::ClientArea() const { return client_; }
 

@@ -172,7 +172,19 @@ def scenario(desktop, args):
         message = desktop.wait_window(harness.MESSAGE_TITLE)
         fx, fy, fw, _ = message.frame
         message_bar = (fx, fy, fw, bar[3])
-        groups = glyph_groups(settled_shot(desktop), *message_bar)
+        # The window may be shown a frame before its bar is drawn (the slower
+        # sanitized game): what the bar shows is read until it is two groups,
+        # or for two seconds.
+        seen = {}
+
+        def two_groups():
+            seen["groups"] = glyph_groups(settled_shot(desktop), *message_bar)
+            return len(seen["groups"]) == 2
+        try:
+            harness.wait_for("the message's bar", two_groups, timeout=2, interval=0.2)
+        except harness.StepFailed:
+            pass
+        groups = seen["groups"]
         print(f"message bar {message_bar}: glyph groups {groups}")
         assert len(groups) == 2, f"the message's bar shows {len(groups)} glyph groups, not the title and a close button"
         (first, last), (close_first, close_last) = groups

@@ -25,6 +25,10 @@ DRAWN_PEAK = 256 * MiB
 ENDS_WITHIN = 5
 # Whatever the game would ask for, a fault here cannot take the machine down.
 ADDRESS_SPACE = 4096 * MiB
+# A sanitized game reserves terabytes of address space for its shadow memory
+# and keeps far more resident: there the bounds are left to the plain build,
+# and the sanitizers watch what it does.
+SANITIZED = os.environ.get("QUORVEL_E2E_SANITIZED") == "1"
 
 # name: (environment, None when the game draws, or what its one line says)
 CASES = {
@@ -55,7 +59,8 @@ class EightBitDesktop(harness.Desktop):
 
 
 def limit_address_space():
-    resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
+    if not SANITIZED:
+        resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
 
 
 def reap(proc, within):
@@ -106,10 +111,10 @@ def check(desktop, args, name, env, says):
     assert ended, f"{name}: the game neither ended nor drew within {ENDS_WITHIN} s: {said!r}"
     lines = said.splitlines()
     if says is None:
-        assert peak <= DRAWN_PEAK, f"{name}: peak memory {peak / MiB:.0f} MiB"
+        assert SANITIZED or peak <= DRAWN_PEAK, f"{name}: peak memory {peak / MiB:.0f} MiB"
         assert not lines, f"{name}: the game drew but said {said!r}"
     else:
-        assert peak <= REFUSED_PEAK, f"{name}: peak memory {peak / MiB:.0f} MiB"
+        assert SANITIZED or peak <= REFUSED_PEAK, f"{name}: peak memory {peak / MiB:.0f} MiB"
         assert status == 1, f"{name}: status {status}, said {said!r}"
         assert len(lines) == 1 and lines[0].startswith(REFUSED) and says in lines[0], \
             f"{name}: not one line saying {says!r}: {said!r}"
