@@ -6,6 +6,13 @@
 set(QUORVEL_TEST_RUNTIME_DIR "${PROJECT_BINARY_DIR}/tests/runtime")
 file(MAKE_DIRECTORY "${QUORVEL_TEST_RUNTIME_DIR}")
 file(CHMOD "${QUORVEL_TEST_RUNTIME_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# Their temporary files and folders too: a test that crashes or is killed
+# leaves what it made there, not in /tmp.
+set(QUORVEL_TEST_TMP_DIR "${PROJECT_BINARY_DIR}/tests/tmp")
+file(MAKE_DIRECTORY "${QUORVEL_TEST_TMP_DIR}")
+file(CHMOD "${QUORVEL_TEST_TMP_DIR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(QUORVEL_QT_TEST_ENVIRONMENT
+    "XDG_RUNTIME_DIR=${QUORVEL_TEST_RUNTIME_DIR};TMPDIR=${QUORVEL_TEST_TMP_DIR}")
 
 # quorvel_add_qt_test(GROUP NAME LIBRARIES...)
 # A Qt Test program built from NAME_test.cpp, run by ctest as GROUP.NAME on
@@ -15,7 +22,7 @@ function(quorvel_add_qt_test group name)
   target_link_libraries(${name}_test PRIVATE ${ARGN} Qt6::Test)
   add_test(NAME ${group}.${name} COMMAND ${name}_test)
   set_tests_properties(${group}.${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${QUORVEL_TEST_RUNTIME_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${QUORVEL_QT_TEST_ENVIRONMENT}"
     TIMEOUT 120)
 endfunction()
 
@@ -25,6 +32,6 @@ endfunction()
 function(quorvel_run_qt_test_at_scale group name factor)
   add_test(NAME ${group}.${name}_at_${factor}x COMMAND ${name}_test)
   set_tests_properties(${group}.${name}_at_${factor}x PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor};XDG_RUNTIME_DIR=${QUORVEL_TEST_RUNTIME_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${factor};${QUORVEL_QT_TEST_ENVIRONMENT}"
     TIMEOUT 120)
 endfunction()
