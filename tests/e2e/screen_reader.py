@@ -496,15 +496,17 @@ def play(desktop, args, orca, jumps, board, hidden):
         assert not left, f"processes left running: {left}"
 
 
-def main():
+def main(script, scenario):
+    """Runs `scenario` of `script` beside Orca, or skips where Orca cannot
+    run here."""
     reason = orca_session.missing()
     if reason:
         harness.skip(reason)
     # pyatspi, which Orca and the bus launcher's check need, is the system
     # Python's.
-    run_in_system_python(__file__)
+    run_in_system_python(script)
     harness.main(scenario)
 
 
 if __name__ == "__main__":
-    main()
+    main(__file__, scenario)

@@ -14,7 +14,8 @@ import time
 
 import harness
 import orca_session
-from accessibility import run_in_system_python, start_bus_launcher
+import screen_reader
+from accessibility import start_bus_launcher
 from screen_reader import open_help, told
 
 # A player presses again only once the last press's answer is heard, never
@@ -183,13 +184,5 @@ def listen(desktop, args, orca):
         assert CARET_COMPLAINT not in output, output[-2000:]
 
 
-def main():
-    reason = orca_session.missing()
-    if reason:
-        harness.skip(reason)
-    run_in_system_python(__file__)
-    harness.main(scenario)
-
-
 if __name__ == "__main__":
-    main()
+    screen_reader.main(__file__, scenario)
