@@ -6,6 +6,7 @@
 #include "app_fonts.h"
 #include "display_check.h"
 #include "main_window.h"
+#include "paint_ahead.h"
 #include "game.h"
 #include "screen_check.h"
 #include "screen_pictures.h"
@@ -37,5 +38,7 @@ int main(int argc, char* argv[]) {
     MainWindow window;
     RefuseUndrawableWindow(window, MainWindow::ClientSize());
     window.show();
+    // The desktop maps the window now; its first painting is made meanwhile.
+    PaintAheadOfExposure(window);
     return QApplication::exec();
 }
