@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "app_fonts.h"
 #include "display_check.h"
+#include "graphics_ahead.h"
 #include "main_window.h"
 #include "paint_ahead.h"
 #include "game.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     ExpectDisplay();
     QApplication app(argc, argv);
     DisplayFound();
+    const GraphicsStackAhead graphics;
     RefuseUndrawableScreen();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     // Every window names the desktop entry it belongs to, so that a desktop
