@@ -5,7 +5,7 @@
 //
 // click_bench --game PATH [--floor PATH] [--pairs 1000] [--warmup 20]
 //             [--rounds 4] [--game-colours 300] [--floor-colours 4] [--cpus "all CPUs"]
-//             [--listener PATH]
+//             [--listener PATH] [--listening-rounds 16]
 //
 // With --listener (an assistive tool that listens on the accessibility
 // bus, bench/at_listener.py), the game runs with its accessibility bridge
@@ -430,8 +430,10 @@ int main(int argc, char** argv) {
     const int pairs = options.Number("pairs", 1000);
     const int warmup = options.Number("warmup", 20);
     const int rounds = std::max(1, options.Number("rounds", 4));
-    // Listening, each round is one game started afresh: more of them.
-    const int listeningRounds = std::max(1, options.Number("listening-rounds", 8));
+    // Listening, each round is one game started afresh, and the figure a
+    // difference of two: 8 rounds of the same program gave ratios from 0.85
+    // to 1.68 to the floor, 16 from 0.93 to 1.28.
+    const int listeningRounds = std::max(1, options.Number("listening-rounds", 16));
     const std::string game = options.Text("game");
     const std::string floor = options.Text("floor");
     // Where the X server, the program and this benchmark may run, as the

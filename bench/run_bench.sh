@@ -73,7 +73,7 @@ listening_clicks() {
     sleep 0.05
   done
   "$bin/click_bench" --game "$game" --floor "$bin/click_floor_window" --listener "$tool" \
-    --pairs 300
+    --pairs 600
   kill "$launcher_pid" 2>/dev/null && wait "$launcher_pid" 2>/dev/null
   launcher_pid=""
 }
