@@ -19,7 +19,6 @@ void PaintAheadOfExposure(QWidget& window) {
     if (!window.isVisible() || !native || native->isExposed()) return;
     if (!qFuzzyCompare(window.devicePixelRatioF(), 1.0)) return;
     const int width = window.width();
-    if (width <= 0) return;
     // Opaque, like the window's own backing store, so that what is filled
     // is what the exposure's painting looks up.
     QImage band(width, kBandRows, QImage::Format_RGB32);

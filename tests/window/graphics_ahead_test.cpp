@@ -28,15 +28,13 @@ private slots:
 
 void GraphicsAheadTest::loadsOnlyOnWayland() {
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    const bool driverBefore = Mapped("libEGL_");
     {
         const GraphicsStackAhead ahead;
         QCOMPARE(ahead.Started(), wayland);
     }
     // Done by the time it is gone: on Wayland the stack is loaded, elsewhere
     // nothing was.
-    QCOMPARE(Mapped("libEGL_"), wayland || driverBefore);
-    if (!wayland) QVERIFY2(!Mapped("libEGL_"), "an EGL driver was loaded off Wayland");
+    QCOMPARE(Mapped("libEGL_"), wayland);
 }
 
 QTEST_MAIN(GraphicsAheadTest)
